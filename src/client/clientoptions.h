@@ -1,0 +1,31 @@
+// What the player window takes from its surroundings: the command line, the ports, the program
+// directory and the dialogs. Tests replace each so that they touch no real port, file or screen.
+#pragma once
+
+#include "net/protocol.h"
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+struct ClientOptions {
+    // The command-line parameters, without the program name.
+    QStringList arguments;
+    quint16 gamePort = proto::GamePort;
+    quint16 lobbyPort = proto::LobbyPort;
+    // Where the settings and tally files live: the executable's directory.
+    QString programDir;
+    // Where the "program is running" marker is kept; empty keeps none.
+    QString runtimeDir;
+
+    // Each hook, when empty, shows the real dialog or opens the real link.
+    std::function<QMessageBox::StandardButton(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                              QMessageBox::StandardButtons buttons)>
+        messageBox;
+    std::function<std::optional<QColor>(QWidget *parent, const QColor &initial)> chooseColour;
+    std::function<void(const QUrl &url)> openUrl;
+};

@@ -1,0 +1,42 @@
+// Program entry: one copy per user, the player window and the game server, the message loop.
+#include "client/singleinstance.h"
+#include "client/tchat.h"
+#include "server/randomsource.h"
+#include "server/tserver.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vindle"));
+
+    SingleInstance guard(SingleInstance::defaultName());
+    if (!guard.claim())
+        return 0; // the running copy was asked to come forward
+
+    // One random source for the process: the server's dice and the window's dice positions.
+    RandomSource random(RandomSource::timeOfDaySeed());
+
+    ClientOptions options;
+    options.arguments = QApplication::arguments().mid(1);
+    options.programDir = QApplication::applicationDirPath();
+    options.runtimeDir = QFileInfo(SingleInstance::defaultName()).absolutePath();
+
+    // The window first, then the server, which exists in every copy but listens only when hosting.
+    Tchat chat(random, options);
+    TServer server(random);
+    chat.attachServer(&server);
+
+    QObject::connect(&guard, &SingleInstance::activationRequested, &chat, [&chat] {
+        chat.setWindowState(chat.windowState() & ~Qt::WindowMinimized);
+        chat.show();
+        chat.raise();
+        chat.activateWindow();
+    });
+
+    chat.show();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,293 @@
+// Player window creation, menus, window placement and closing.
+#include "client/tchat.h"
+
+#include "client/boardart.h"
+#include "client/chatinput.h"
+#include "client/chatview.h"
+#include "client/colortext.h"
+#include "net/sock.h"
+#include "server/tserver.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLockFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+Tchat::Tchat(RandomSource &random, ClientOptions options, QWidget *parent)
+    : QMainWindow(parent), random(random), options(std::move(options)), textColor(colortext::Teal),
+      actionColor(colortext::Black)
+{
+    setObjectName(QStringLiteral("Tchat"));
+    setWindowTitle(QStringLiteral("Vindle"));
+    setWindowIcon(boardart::programIcon());
+
+    sock = new TSock(this);
+    sock->setObjectName(QStringLiteral("sock"));
+    sock->setPortName(QString::number(proto::GamePort));
+    connect(sock, &TSock::OnRead, this, &Tchat::sockRead);
+    connect(sock, &TSock::OnInfo, this, &Tchat::sockInfo);
+    connect(sock, &TSock::OnConnect, this, [this] { gameConnectionMade = true; });
+
+    Sock11 = new TSock(this);
+    Sock11->setObjectName(QStringLiteral("Sock11"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &Tchat::Timer1Timer);
+
+    buildBoard();
+    buildMenus();
+    FormCreate();
+}
+
+Tchat::~Tchat()
+{
+    // The sockets report their closing while being destroyed; this window must not hear it.
+    sock->disconnect(this);
+    Sock11->disconnect(this);
+    if (server)
+        server->disconnect(this);
+}
+
+void Tchat::FormCreate()
+{
+    // A marker that the game runs, for installers and the lobby; nothing in the game reads it.
+    if (!options.runtimeDir.isEmpty()) {
+        runningMarker = std::make_unique<QLockFile>(QDir(options.runtimeDir).filePath(QStringLiteral("vindle")));
+        runningMarker->setStaleLockTime(0);
+        runningMarker->tryLock(0);
+    }
+    client.phraseGate = true;
+    light_turn->hide();
+    // Seat 2 falls back to the computer player. The others fall back to an empty seat; left empty
+    // until the first game, a seat whose player left before it would show no caption at all.
+    for (int seat = 1; seat <= 6; ++seat)
+        resetName[seat] = seat == 2 ? QStringLiteral("Vave") : QStringLiteral("<Waiting>");
+    clearBoard();
+    client.isHost = false;
+    client.currentSeat = 0;
+    client.botNames = {QStringLiteral("Klick"), QStringLiteral("Kling"), QStringLiteral("Klog"),
+                       QStringLiteral("Krazy")};
+    client.defaultWidth = 654;
+    client.defaultHeight = 526;
+}
+
+void Tchat::attachServer(TServer *gameServer)
+{
+    server = gameServer;
+    server->setBotSpeed(botSpeed);
+    connect(server, &TServer::scoringWrong, this,
+            [this](const QString &text) { messageBox(QMessageBox::Warning, text); });
+}
+
+void Tchat::buildMenus()
+{
+    auto item = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        return a;
+    };
+    auto check = [&](QMenu *menu, const char *name, const QString &caption, bool on,
+                     const QKeySequence &key = {}) {
+        QAction *a = item(menu, name, caption, key);
+        a->setCheckable(true);
+        a->setChecked(on);
+        return a;
+    };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    StartGame1 = item(file, "StartGame1", QStringLiteral("Start Game"));
+    StartGame1->setEnabled(false);
+    connect(StartGame1, &QAction::triggered, this, &Tchat::StartGame1Click);
+    file->addSeparator();
+    Exit1 = item(file, "Exit1", QStringLiteral("Exit"), Qt::Key_F4);
+    connect(Exit1, &QAction::triggered, this, &Tchat::close);
+
+    QMenu *opts = menuBar()->addMenu(QStringLiteral("&Options"));
+    Playsounds1 = check(opts, "Playsounds1", QStringLiteral("Playsounds"), true, Qt::CTRL | Qt::Key_P);
+    connect(Playsounds1, &QAction::triggered, this, &Tchat::settingsChanged);
+
+    TurnSounds1 = opts->addMenu(QStringLiteral("Turn Sounds"));
+    TurnSounds1->setObjectName(QStringLiteral("TurnSounds1"));
+    auto *turnGroup = new QActionGroup(this);
+    const std::array<std::pair<QAction **, const char *>, 3> turnItems = {
+        {{&Classic1, "Classic1"}, {&New1, "New1"}, {&Dice1, "Dice1"}}};
+    const QStringList turnCaptions = {QStringLiteral("Classic"), QStringLiteral("New"), QStringLiteral("Dice")};
+    for (int n = 0; n < 3; ++n) {
+        QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == turnSounds);
+        turnGroup->addAction(a);
+        *turnItems[n].first = a;
+        connect(a, &QAction::triggered, this, [this, n] {
+            turnSounds = n;
+            emit settingsChanged();
+        });
+    }
+
+    BotSpeed1 = opts->addMenu(QStringLiteral("Bot Speed"));
+    BotSpeed1->setObjectName(QStringLiteral("BotSpeed1"));
+    auto *speedGroup = new QActionGroup(this);
+    const std::array<std::tuple<QAction **, const char *, const char *, int>, 3> speeds = {
+        {{&Slow1, "Slow1", "Slow", 1000}, {&Normal1, "Normal1", "Normal", 750}, {&Fast1, "Fast1", "Fast", 500}}};
+    for (const auto &[slot, name, caption, ms] : speeds) {
+        QAction *a = check(BotSpeed1, name, QLatin1String(caption), ms == botSpeed);
+        speedGroup->addAction(a);
+        *slot = a;
+        connect(a, &QAction::triggered, this, [this, ms = ms] {
+            botSpeed = ms;
+            if (server)
+                server->setBotSpeed(ms);
+            emit settingsChanged();
+        });
+    }
+
+    throwStraight = check(opts, "throw", QStringLiteral("Throw Dice Straight"), false);
+    connect(throwStraight, &QAction::triggered, this, &Tchat::settingsChanged);
+    EndTurnAlert1 = check(opts, "EndTurnAlert1", QStringLiteral("Dice Must be Selected Alert"), true);
+    connect(EndTurnAlert1, &QAction::triggered, this, &Tchat::settingsChanged);
+    opts->addSeparator();
+    TextColor1 = item(opts, "TextColor1", QStringLiteral("Text Color"));
+    connect(TextColor1, &QAction::triggered, this, &Tchat::TextColor1Click);
+    TextSize1 = opts->addMenu(QStringLiteral("Text Size"));
+    TextSize1->setObjectName(QStringLiteral("TextSize1"));
+    auto *sizeGroup = new QActionGroup(this);
+    const std::array<int, 4> sizes = {8, 10, 12, 14};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "N" + QByteArray::number(sizes[i]);
+        QAction *a = check(TextSize1, name.constData(), QString::number(sizes[i]), i == 0);
+        sizeGroup->addAction(a);
+        textSizeItems[i] = a;
+        connect(a, &QAction::triggered, this, [this, points = sizes[i]] {
+            setTextSize(points);
+            emit settingsChanged();
+        });
+    }
+    ActionColor1 = item(opts, "ActionColor1", QStringLiteral("Action Color"));
+    connect(ActionColor1, &QAction::triggered, this, &Tchat::ActionColor1Click);
+    ScrollOff1 = check(opts, "ScrollOff1", QStringLiteral("Scroll Chat Off"), false, Qt::CTRL | Qt::Key_S);
+    connect(ScrollOff1, &QAction::triggered, this, &Tchat::setScrollChatOff);
+    ResetScreenLocation1 = item(opts, "ResetScreenLocation1", QStringLiteral("Reset Screen Location"));
+    connect(ResetScreenLocation1, &QAction::triggered, this, &Tchat::ResetScreenLocation1Click);
+    opts->addSeparator();
+    JustWatch1 = check(opts, "JustWatch1", QStringLiteral("Just Watch"), false);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    TallyList1 = item(view, "TallyList1", QStringLiteral("Tally List"), Qt::CTRL | Qt::Key_T);
+    // Ctrl+S belongs to "Scroll Chat Off"; the score card has no shortcut.
+    ScoreCard1 = item(view, "ScoreCard1", QStringLiteral("Score Card"));
+    SpyList1 = item(view, "SpyList1", QStringLiteral("Spy List"));
+    PhraseList1 = item(view, "PhraseList1", QStringLiteral("Phrase List"));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1 = item(help, "Help1", QStringLiteral("Help"), Qt::Key_F1);
+    About1 = item(help, "About1", QStringLiteral("About"), Qt::CTRL | Qt::Key_A);
+    help->addSeparator();
+    QuickInstructions1 =
+        item(help, "QuickInstructions1", QStringLiteral("Quick Instructions"), Qt::CTRL | Qt::Key_I);
+    connect(QuickInstructions1, &QAction::triggered, this, &Tchat::QuickInstructions1Click);
+
+    // These open windows and act on seats that arrive with their own changes; until then the
+    // items are shown but cannot be chosen.
+    for (QAction *a : {JustWatch1, TallyList1, ScoreCard1, SpyList1, PhraseList1, Help1, About1})
+        a->setEnabled(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    RemoveFromGame1 = item(PopupMenu1, "RemoveFromGame1", QStringLiteral("Remove From Game"));
+    PopupMenu1->addSeparator();
+    SetToJustWatch1 = item(PopupMenu1, "SetToJustWatch1", QStringLiteral("Set to Just Watch"));
+    UnsetJustWatch1 = item(PopupMenu1, "UnsetJustWatch1", QStringLiteral("Unset Just Watch"));
+    for (QAction *a : {RemoveFromGame1, SetToJustWatch1, UnsetJustWatch1})
+        a->setEnabled(false);
+    for (int seat = 2; seat <= 6; ++seat) {
+        QLabel *label = label_playername[seat];
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this,
+                [this, label](const QPoint &pos) { PopupMenu1->popup(label->mapToGlobal(pos)); });
+    }
+
+    chatPopup = new QMenu(this);
+    chatPopup->setObjectName(QStringLiteral("chatPopup"));
+    Copy1 = item(chatPopup, "Copy1", QStringLiteral("Copy"), QKeySequence::Copy);
+    connect(Copy1, &QAction::triggered, mainchat, &QTextEdit::copy);
+    chatPopup->addSeparator();
+    ScrollChatOff1 = check(chatPopup, "ScrollChatOff1", QStringLiteral("Scroll Chat Off"), false,
+                           Qt::CTRL | Qt::Key_S);
+    connect(ScrollChatOff1, &QAction::triggered, this, &Tchat::setScrollChatOff);
+    mainchat->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mainchat, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { chatPopup->popup(mainchat->viewport()->mapToGlobal(pos)); });
+
+    inputPopup = new QMenu(this);
+    inputPopup->setObjectName(QStringLiteral("inputPopup"));
+    Paste1 = item(inputPopup, "Paste1", QStringLiteral("Paste"), QKeySequence::Paste);
+    connect(Paste1, &QAction::triggered, mychat, &ChatInput::pasteReplacing);
+    mychat->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mychat, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { inputPopup->popup(mychat->mapToGlobal(pos)); });
+}
+
+void Tchat::setWindowFrame(int left, int top, int width, int height)
+{
+    // Sizes count the whole window, frame and menu bar included.
+    const QSize frameExtra = frameGeometry().size() - size();
+    move(left, top);
+    resize(width - frameExtra.width(), height - frameExtra.height());
+}
+
+void Tchat::ResetScreenLocation1Click()
+{
+    showNormal();
+    setWindowFrame(3, 3, client.defaultWidth, client.defaultHeight);
+}
+
+void Tchat::FlatButton1Click()
+{
+    if (client.connected)
+        emit gameStartWindowRequested();
+    else
+        messageBox(QMessageBox::NoIcon, QStringLiteral("you are not connected"));
+}
+
+void Tchat::StartGame1Click()
+{
+    if (client.connected)
+        emit gameStartWindowRequested();
+}
+
+QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QString &text,
+                                              QMessageBox::StandardButtons buttons)
+{
+    if (options.messageBox)
+        return options.messageBox(this, icon, text, buttons);
+    // The box runs its own event loop; the queue waits until it is answered, so messages are
+    // still handled one after another and in order.
+    ++modalDepth;
+    QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, this);
+    const auto answer = QMessageBox::StandardButton(box.exec());
+    --modalDepth;
+    if (!closed)
+        startQueueTimer();
+    return answer;
+}
+
+void Tchat::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!paramsProcessed)
+        QMetaObject::invokeMethod(this, &Tchat::processparams, Qt::QueuedConnection);
+}
+
+void Tchat::closeEvent(QCloseEvent *event)
+{
+    closed = true;
+    Timer1->stop();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,156 @@
+// Player window chat: printing lines, sending and receiving chat and actions, phrase buttons,
+// colours, text size, scrolling, links and the computer player's remarks.
+#include "client/botchatter.h"
+#include "client/chatinput.h"
+#include "client/chatview.h"
+#include "client/colortext.h"
+#include "client/cp1252.h"
+#include "client/tchat.h"
+#include "net/protocol.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Chat and action texts end with "|" and the sender's colour as colour text.
+QByteArray withColour(const QString &text, quint32 colour)
+{
+    return cp1252::encode(text) + '|' + colortext::toText(colour).toLatin1();
+}
+
+} // namespace
+
+void Tchat::addlinetochat(const QString &text, quint32 colour)
+{
+    mainchat->addLine(text, colortext::toQColor(colour));
+}
+
+void Tchat::chatrecieved(const QByteArray &data)
+{
+    quint32 colour = colortext::White;
+    QByteArray text = data;
+    const qsizetype bar = data.indexOf('|');
+    if (bar >= 0) {
+        text = data.left(bar);
+        colour = colortext::fromText(QString::fromLatin1(data.mid(bar + 1))).value_or(colortext::White);
+    }
+    addlinetochat(cp1252::decode(text), colour);
+}
+
+void Tchat::sendit()
+{
+    if (!client.connected)
+        return;
+    const QString text = mychat->text();
+    if (!text.isEmpty()) {
+        if (!text.startsWith(u'/')) {
+            sendToServer(wire::message(proto::Chat, {wire::num(client.ownSeat), withColour(text, textColor)}));
+        } else if (text.startsWith(QLatin1String("/me"))) {
+            // "/me waves" is the action "waves".
+            sendToServer(
+                wire::message(proto::Action, {wire::num(client.ownSeat), withColour(text.mid(4), actionColor)}));
+        }
+        // Any other slash command is not for the server.
+    }
+    mychat->clear();
+}
+
+void Tchat::b_phrase1Click(int button)
+{
+    if (!client.phraseGate || button < 1 || button > 10)
+        return;
+    const QString phrase = b_phrase[button]->toolTip();
+    const QString action =
+        phrase.startsWith(QLatin1String("/me")) ? phrase.mid(4) : QStringLiteral("says: ") + phrase;
+    sendToServer(wire::message(proto::Action, {wire::num(client.ownSeat), withColour(action, actionColor)}));
+    // One phrase, then a pause counted in queue-timer ticks.
+    client.phraseGate = false;
+    client.gateTicks = 0;
+    startQueueTimer();
+}
+
+void Tchat::klottalk()
+{
+    std::array<QString, 6> names;
+    for (int seat = 1; seat <= 6; ++seat)
+        names[seat - 1] = label_playername[seat]->text();
+    if (const auto line = botchatter::remark(names, random))
+        addlinetochat(*line, botchatter::RemarkColour);
+}
+
+void Tchat::QuickInstructions1Click()
+{
+    for (const char *line : {
+             "[Click on Scoring dice to keep them.]",
+             "[Rolling the dice will roll all the dice you haven't kept.]",
+             "[You can continue to roll as long as long as you roll scoring dice.]",
+             "[Press END TURN to end your turn and keep all points gathered this turn.]",
+             "[If you do not roll any scoring die your turn is over and you lose all points that turn.]",
+         })
+        addlinetochat(QLatin1String(line), colortext::Blue);
+}
+
+static std::optional<QColor> pickColour(const ClientOptions &options, QWidget *parent, const QColor &initial)
+{
+    if (options.chooseColour)
+        return options.chooseColour(parent, initial);
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+void Tchat::TextColor1Click()
+{
+    const auto chosen = pickColour(options, this, colortext::toQColor(textColor));
+    if (!chosen)
+        return;
+    textColor = colortext::fromQColor(*chosen);
+    QPalette p = mychat->palette();
+    p.setColor(QPalette::Text, colortext::toQColor(textColor));
+    mychat->setPalette(p);
+    emit settingsChanged();
+}
+
+void Tchat::ActionColor1Click()
+{
+    if (const auto chosen = pickColour(options, this, colortext::toQColor(actionColor)))
+        actionColor = colortext::fromQColor(*chosen);
+    // Kept whether or not a colour was chosen, as the game always did.
+    emit settingsChanged();
+}
+
+void Tchat::setTextSize(int points)
+{
+    QFont f = mainchat->font();
+    f.setPointSize(points);
+    mainchat->setFont(f);
+    for (QAction *a : textSizeItems) {
+        if (a && a->objectName() == QStringLiteral("N%1").arg(points))
+            a->setChecked(true);
+    }
+}
+
+void Tchat::setScrollChatOff(bool on)
+{
+    ScrollOff1->setChecked(on);
+    ScrollChatOff1->setChecked(on);
+    mainchat->setScrollOff(on);
+}
+
+void Tchat::openLink(const links::Link &link)
+{
+    // Local files and old remote-login protocols are shown as links but never started.
+    if (!links::mayOpen(link))
+        return;
+    const QUrl url = links::urlOf(link);
+    if (options.openUrl)
+        options.openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
+}

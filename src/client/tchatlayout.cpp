@@ -1,0 +1,234 @@
+// Player window layout: the board at its design size on a teal ground, the chat at the bottom right.
+#include "client/boardart.h"
+#include "client/chatinput.h"
+#include "client/chatview.h"
+#include "client/colortext.h"
+#include "client/tchat.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize BoardSize(642, 474);
+const QColor Teal(0, 128, 128);
+const QColor Felt(18, 92, 60);
+const QColor PanelFace(226, 236, 230);
+
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *l = named(new QLabel(caption, parent), name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QFrame *panel(QWidget *parent, const QString &name, const QRect &geometry, const QColor &face)
+{
+    auto *f = named(new QFrame(parent), name);
+    f->setGeometry(geometry);
+    f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    f->setLineWidth(1);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, face);
+    f->setPalette(p);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+QFont boardFont(int pixels, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// The static scoring summary for one dice count.
+QFrame *scoringPanel(QWidget *parent, const QString &name, const QRect &geometry, const QStringList &lines)
+{
+    QFrame *f = panel(parent, name, geometry, PanelFace);
+    auto *layout = new QVBoxLayout(f);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(1);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto *l = new QLabel(lines[i], f);
+        l->setWordWrap(true);
+        l->setFont(boardFont(i == 0 ? 12 : 11, i == 0));
+        if (i == 0)
+            l->setAlignment(Qt::AlignHCenter);
+        layout->addWidget(l);
+    }
+    layout->addStretch();
+    return f;
+}
+
+} // namespace
+
+void Tchat::buildBoard()
+{
+    auto *ground = named(new QWidget(this), QStringLiteral("ground"));
+    QPalette gp = ground->palette();
+    gp.setColor(QPalette::Window, Teal);
+    ground->setPalette(gp);
+    ground->setAutoFillBackground(true);
+    setCentralWidget(ground);
+
+    panel_board1 = named(new QWidget(ground), QStringLiteral("panel_board1"));
+    panel_board1->setGeometry(QRect(QPoint(2, 2), BoardSize));
+    // The window never gets smaller than the board and a small margin.
+    ground->setMinimumSize(BoardSize + QSize(4, 4));
+    QWidget *b = panel_board1;
+    b->setFont(boardFont(12));
+
+    // Left column: Mondle points, start button, the seats, the scoring summary.
+    label_mondle = label(b, QStringLiteral("label_mondle"), QString(), QRect(6, 2, 158, 16));
+    label_mondle->setFont(boardFont(12, true));
+    setTextColour(label_mondle, Qt::white);
+    button_start = named(new QPushButton(QStringLiteral("Start Game"), b), QStringLiteral("button_start"));
+    button_start->setGeometry(6, 20, 156, 26);
+    button_start->setFont(boardFont(12, true));
+    button_start->hide();
+    connect(button_start, &QPushButton::clicked, this, &Tchat::FlatButton1Click);
+
+    panel_scores = panel(b, QStringLiteral("panel_scores"), QRect(4, 50, 162, 176), PanelFace);
+    for (int seat = 1; seat <= 6; ++seat) {
+        const int top = 8 + 22 * (seat - 1);
+        image_eyes[seat] = label(panel_scores, QStringLiteral("image_eyes%1").arg(seat), QString(),
+                                 QRect(16, top + 2, 16, 16));
+        image_eyes[seat]->setPixmap(boardart::watcherEyes(16));
+        image_eyes[seat]->hide();
+        label_playername[seat] = label(panel_scores, QStringLiteral("label_playername%1").arg(seat),
+                                       QStringLiteral("<Waiting>"), QRect(34, top, 82, 20));
+        label_playername[seat]->setFont(boardFont(12, true));
+        label_playername[seat]->setProperty("seat", seat);
+        label_score[seat] = label(panel_scores, QStringLiteral("label_score%1").arg(seat), QStringLiteral("0"),
+                                  QRect(116, top, 40, 20));
+        label_score[seat]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label_score[seat]->setFont(boardFont(12, true));
+    }
+    image_turn = label(panel_scores, QStringLiteral("image_turn"), QString(), QRect(3, 8, 12, 20));
+    image_turn->setPixmap(boardart::turnMarker(12, 20));
+    label_throws =
+        label(panel_scores, QStringLiteral("label_throws"), QStringLiteral("Throws:"), QRect(8, 148, 146, 20));
+
+    panel_5 = scoringPanel(b, QStringLiteral("panel_5"), QRect(4, 232, 162, 156),
+                           {QStringLiteral("Scoring 5 Dice"), QStringLiteral("1s are worth 100"),
+                            QStringLiteral("5s are worth 50"),
+                            QStringLiteral("3 of a kinds are worth 100 times the face value"),
+                            QStringLiteral("4 of a kinds are worth 200 times the face value"),
+                            QStringLiteral("Straights are worth 1500"), QStringLiteral("5 of a kind wins!"),
+                            QStringLiteral("See rules for exceptions")});
+    panel_6 = scoringPanel(b, QStringLiteral("panel_6"), QRect(4, 232, 162, 156),
+                           {QStringLiteral("Scoring 6 Dice"), QStringLiteral("1s are worth 100"),
+                            QStringLiteral("5s are worth 50"), QStringLiteral("3, 4 or 5 of a kinds are worth points"),
+                            QStringLiteral("3 Pairs are worth 750"), QStringLiteral("Straights are worth 1500"),
+                            QStringLiteral("6 of a kind is worth the win!"),
+                            QStringLiteral("See rules for exceptions")});
+    panel_6->hide();
+
+    label_stats = label(b, QStringLiteral("label_stats"), QString(), QRect(6, 392, 158, 40));
+    label_stats->setWordWrap(true);
+    label_stats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_stats->setFont(boardFont(11, true));
+    setTextColour(label_stats, Qt::white);
+    QLabel *title = label(b, QStringLiteral("label_title"), QStringLiteral("Vindle"), QRect(6, 434, 158, 36));
+    title->setFont(boardFont(30, true));
+    title->setAlignment(Qt::AlignCenter);
+    setTextColour(title, QColor(190, 230, 225));
+
+    // Right column: the dice table, its buttons and banner, the status lines.
+    panel_dicepanel = panel(b, QStringLiteral("panel_dicepanel"), QRect(170, 4, 469, 199), Felt);
+    auto *sideColumn = named(new QFrame(panel_dicepanel), QStringLiteral("image_sideborder"));
+    sideColumn->setGeometry(37, 1, 2, 197);
+    sideColumn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    for (int n = 1; n <= 6; ++n) {
+        dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(), QRect(3, 32 * (n - 1), 32, 32));
+        dice[n]->setPixmap(boardart::die(0));
+        diceMark[n] = QString();
+        diceTag[n] = 0;
+    }
+
+    light_turn = label(b, QStringLiteral("light_turn"), QString(), QRect(174, 211, 20, 20));
+    light_turn->setPixmap(boardart::turnLight(20));
+    button_throwdice =
+        named(new QPushButton(QStringLiteral("Throw Dice"), b), QStringLiteral("button_throwdice"));
+    button_throwdice->setGeometry(200, 208, 100, 26);
+    button_throwdice->hide();
+    button_endturn = named(new QPushButton(QStringLiteral("End Turn"), b), QStringLiteral("button_endturn"));
+    button_endturn->setGeometry(306, 208, 100, 26);
+    button_endturn->hide();
+    for (QPushButton *button : {button_throwdice, button_endturn})
+        button->setFont(boardFont(12, true));
+
+    panel_winner = named(new QFrame(b), QStringLiteral("panel_winner"));
+    panel_winner->setGeometry(410, 206, 229, 30);
+    // The banner's text is drawn twice, one pixel apart, in teal and silver.
+    label_winner1 = label(panel_winner, QStringLiteral("label_winner1"), QString(), QRect(1, 1, 228, 29));
+    label_winner2 = label(panel_winner, QStringLiteral("label_winner2"), QString(), QRect(0, 0, 228, 29));
+    for (QLabel *l : {label_winner1, label_winner2}) {
+        l->setFont(boardFont(14, true));
+        l->setAlignment(Qt::AlignCenter);
+    }
+    setTextColour(label_winner1, colortext::toQColor(colortext::Teal).darker(160));
+    setTextColour(label_winner2, colortext::toQColor(colortext::Silver));
+    panel_winner->hide();
+
+    status0 = label(b, QStringLiteral("status0"), QStringLiteral("Welcome To Vindle"), QRect(172, 238, 232, 17));
+    status1 = label(b, QStringLiteral("status1"), QStringLiteral("Enjoy the Game!"), QRect(406, 238, 232, 17));
+    status1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *l : {status0, status1}) {
+        l->setFont(boardFont(12, true));
+        setTextColour(l, Qt::white);
+    }
+
+    buildChat(b);
+}
+
+void Tchat::buildChat(QWidget *parent)
+{
+    // Ten small phrase buttons in a column; the phrase itself is the button's tooltip.
+    const QStringList phrases = {
+        QStringLiteral("Way To Go!"), QStringLiteral("Good One!"),         QStringLiteral("Nice Try!"),
+        QStringLiteral("Excellent!"), QStringLiteral("Brilliant!"),        QStringLiteral("Wow, WTG!"),
+        QStringLiteral("Thanks!"),    QStringLiteral("Way To Go Teamie!"), QStringLiteral("Good Game Everyone!"),
+        QStringLiteral("See ya!")};
+    for (int n = 1; n <= 10; ++n) {
+        auto *button = named(new QPushButton(QString::number(n % 10), parent), QStringLiteral("b_phrase%1").arg(n));
+        button->setGeometry(170, 258 + 21 * (n - 1), 26, 20);
+        button->setToolTip(phrases[n - 1]);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFont(boardFont(11, true));
+        connect(button, &QPushButton::clicked, this, [this, n] { b_phrase1Click(n); });
+        b_phrase[n] = button;
+    }
+
+    mainchat = named(new ChatView(parent), QStringLiteral("mainchat"));
+    mainchat->setGeometry(200, 258, 439, 189);
+    mychat = named(new ChatInput(parent), QStringLiteral("mychat"));
+    mychat->setGeometry(200, 450, 439, 22);
+    for (QWidget *w : {static_cast<QWidget *>(mainchat), static_cast<QWidget *>(mychat)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, Qt::black);
+        p.setColor(QPalette::Text, colortext::toQColor(textColor));
+        w->setPalette(p);
+    }
+    setTextSize(8);
+    connect(mychat, &ChatInput::sendRequested, this, &Tchat::sendit);
+    connect(mainchat, &ChatView::linkClicked, this, &Tchat::openLink);
+}
