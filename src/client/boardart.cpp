@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace boardart {
+namespace boardart
+{
 
 QPixmap turnMarker(int width, int height)
 {
@@ -75,17 +76,15 @@ QPixmap die(int face, int size)
     p.drawRoundedRect(body, size / 6.0, size / 6.0);
 
     // Pip positions on a 3 x 3 grid, row by row.
-    static const char *layouts[7] = {"", "....x....", "x.......x", "x...x...x", "x.x...x.x", "x.x.x.x.x",
-                                     "x.xx.xx.x"};
-    if (face < 1 || face > 6)
-        return pm;
+    static const char *layouts[7] = {"",          "....x....", "x.......x", "x...x...x",
+                                     "x.x...x.x", "x.x.x.x.x", "x.xx.xx.x"};
+    if (face < 1 || face > 6) return pm;
     const qreal step = size / 4.0;
     const qreal r = size / 11.0;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 20, 20));
     for (int i = 0; i < 9; ++i) {
-        if (layouts[face][i] != 'x')
-            continue;
+        if (layouts[face][i] != 'x') continue;
         const QPointF c(step * (1 + i % 3), step * (1 + i / 3));
         p.drawEllipse(c, r, r);
     }

@@ -5,7 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace boardart {
+namespace boardart
+{
 
 QPixmap turnMarker(int width, int height);
 QPixmap watcherEyes(int size);

@@ -3,9 +3,11 @@
 
 #include "server/randomsource.h"
 
-namespace botchatter {
+namespace botchatter
+{
 
-namespace {
+namespace
+{
 
 // Numbered 1 to 24; a draw of 0 stays silent. Two further lines of the original set ("What's that
 // on your neck?", "My leg is on fire.") are never drawn and are left out.
@@ -40,15 +42,12 @@ constexpr std::array<const char *, 24> Remarks = {
 
 std::optional<QString> remark(const std::array<QString, 6> &names, RandomSource &random)
 {
-    if (names[1] != QLatin1String(BotName))
-        return std::nullopt;
+    if (names[1] != QLatin1String(BotName)) return std::nullopt;
     for (int seat = 3; seat <= 6; ++seat) {
-        if (names[seat - 1] != QLatin1String(EmptySeat))
-            return std::nullopt;
+        if (names[seat - 1] != QLatin1String(EmptySeat)) return std::nullopt;
     }
     const uint32_t n = random.draw(25);
-    if (n == 0)
-        return std::nullopt;
+    if (n == 0) return std::nullopt;
     return QStringLiteral("Vave the bot says: ") + QLatin1String(Remarks[n - 1]);
 }
 

@@ -7,7 +7,8 @@
 
 class RandomSource;
 
-namespace botchatter {
+namespace botchatter
+{
 
 // The name seat 2 shows while the computer plays it, and an empty seat's caption.
 inline constexpr char BotName[] = "Vave";

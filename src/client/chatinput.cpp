@@ -14,14 +14,12 @@ ChatInput::ChatInput(QWidget *parent) : QLineEdit(parent)
 void ChatInput::pasteReplacing()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasText())
-        setText(data->text());
+    if (data && data->hasText()) setText(data->text());
 }
 
 void ChatInput::keyPressEvent(QKeyEvent *event)
 {
-    if (text() == QLatin1String(Prompt))
-        clear();
+    if (text() == QLatin1String(Prompt)) clear();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit sendRequested();
         event->accept();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 
 ChatView::ChatView(QWidget *parent) : QTextEdit(parent)
 {
@@ -34,11 +35,9 @@ void ChatView::addLine(const QString &text, const QColor &colour)
     regular.setFontWeight(QFont::Normal);
     regular.setForeground(colour);
     // Each line is a block; the break goes before a line so that no empty line trails.
-    if (!document()->isEmpty())
-        end.insertBlock(QTextBlockFormat(), regular);
+    if (!document()->isEmpty()) end.insertBlock(QTextBlockFormat(), regular);
     const qsizetype colon = text.indexOf(u':');
-    if (colon >= 0)
-        end.insertText(text.left(colon + 1), bold);
+    if (colon >= 0) end.insertText(text.left(colon + 1), bold);
     end.insertText(text.mid(colon + 1), regular);
 
     if (keepView) {
@@ -56,20 +55,16 @@ std::optional<links::Link> ChatView::linkAt(const QPoint &viewportPos, int *bloc
     const QPointF docPos(viewportPos.x() + horizontalScrollBar()->value(),
                          viewportPos.y() + verticalScrollBar()->value());
     const int pos = document()->documentLayout()->hitTest(docPos, Qt::ExactHit);
-    if (pos < 0)
-        return std::nullopt;
+    if (pos < 0) return std::nullopt;
     const QTextBlock block = document()->findBlock(pos);
-    if (!block.isValid())
-        return std::nullopt;
+    if (!block.isValid()) return std::nullopt;
     // An exact hit reports the character boundary nearest the pointer; take the character it is on.
     QTextCursor c(block);
     c.setPosition(pos);
     const QRect before = cursorRect(c);
     int index = pos - block.position();
-    if (viewportPos.x() < before.x() && index > 0)
-        --index;
-    if (blockPosition)
-        *blockPosition = block.position();
+    if (viewportPos.x() < before.x() && index > 0) --index;
+    if (blockPosition) *blockPosition = block.position();
     return links::linkAt(block.text(), index);
 }
 
@@ -82,12 +77,10 @@ void ChatView::mouseMoveEvent(QMouseEvent *event)
 void ChatView::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     int blockPosition = 0;
     const auto link = linkAt(event->position().toPoint(), &blockPosition);
-    if (!link)
-        return;
+    if (!link) return;
     QTextCursor select(document());
     select.setPosition(blockPosition + int(link->start));
     select.setPosition(blockPosition + int(link->start + link->text.size()), QTextCursor::KeepAnchor);

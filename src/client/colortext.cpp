@@ -5,9 +5,11 @@
 #include <QPalette>
 #include <array>
 
-namespace colortext {
+namespace colortext
+{
 
-namespace {
+namespace
+{
 
 struct Entry {
     const char *name;
@@ -66,8 +68,7 @@ constexpr quint32 InterfaceLast = 0x80000018;
 
 std::optional<quint32> parseHex(QStringView digits)
 {
-    if (digits.isEmpty() || digits.size() > 8)
-        return std::nullopt;
+    if (digits.isEmpty() || digits.size() > 8) return std::nullopt;
     quint32 value = 0;
     for (const QChar c : digits) {
         const char16_t u = c.unicode();
@@ -94,19 +95,15 @@ std::optional<quint32> parseDecimal(QStringView text)
         negative = text[0] == u'-';
         i = 1;
     }
-    if (i >= text.size() || text.size() - i > 10)
-        return std::nullopt;
+    if (i >= text.size() || text.size() - i > 10) return std::nullopt;
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (negative)
-        value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return quint32(qint32(value));
 }
 
@@ -114,29 +111,29 @@ QColor interfaceColour(quint32 colour)
 {
     const QPalette p = QGuiApplication::palette();
     switch (colour - InterfaceBase) {
-    case 0: // scroll bar
+    case 0:  // scroll bar
     case 15: // button face
-    case 4: // menu
+    case 4:  // menu
     case 11: // inactive border
     case 10: // active border
         return p.color(QPalette::Button);
-    case 1: // desktop
+    case 1:  // desktop
     case 12: // application work space
         return p.color(QPalette::Dark);
-    case 2: // active caption
+    case 2:  // active caption
     case 13: // highlight
         return p.color(QPalette::Highlight);
     case 3: // inactive caption
         return p.color(QPalette::Inactive, QPalette::Highlight);
     case 5: // window
         return p.color(QPalette::Base);
-    case 6: // window frame
+    case 6:  // window frame
     case 21: // 3D dark shadow
         return p.color(QPalette::Shadow);
     case 7: // menu text
     case 8: // window text
         return p.color(QPalette::Text);
-    case 9: // caption text
+    case 9:  // caption text
     case 14: // highlight text
     case 19: // inactive caption text
         return p.color(QPalette::HighlightedText);
@@ -162,8 +159,7 @@ QColor interfaceColour(quint32 colour)
 QString toText(quint32 colour)
 {
     for (const Entry &e : Names) {
-        if (e.value == colour)
-            return QString::fromLatin1(e.name);
+        if (e.value == colour) return QString::fromLatin1(e.name);
     }
     return QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
 }
@@ -171,18 +167,15 @@ QString toText(quint32 colour)
 std::optional<quint32> fromText(const QString &text)
 {
     for (const Entry &e : Names) {
-        if (text.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0)
-            return e.value;
+        if (text.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0) return e.value;
     }
-    if (text.startsWith(u'$'))
-        return parseHex(QStringView(text).mid(1));
+    if (text.startsWith(u'$')) return parseHex(QStringView(text).mid(1));
     return parseDecimal(text);
 }
 
 QColor toQColor(quint32 colour)
 {
-    if (colour >= InterfaceBase && colour <= InterfaceLast)
-        return interfaceColour(colour);
+    if (colour >= InterfaceBase && colour <= InterfaceLast) return interfaceColour(colour);
     // Anything else draws with its low three bytes, as the rich-text display did.
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }

@@ -6,10 +6,12 @@
 #include <QString>
 #include <optional>
 
-namespace colortext {
+namespace colortext
+{
 
 // Colour numbers the window prints its own lines in.
 inline constexpr quint32 Black = 0x000000;
+inline constexpr quint32 Red = 0x0000FF;
 inline constexpr quint32 Navy = 0x800000;
 inline constexpr quint32 Teal = 0x808000;
 inline constexpr quint32 Gray = 0x808080;

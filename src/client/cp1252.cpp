@@ -1,9 +1,11 @@
 // Windows-1252 text codec: Latin-1 plus the printable characters placed in 0x80-0x9F.
 #include "client/cp1252.h"
 
-namespace cp1252 {
+namespace cp1252
+{
 
-namespace {
+namespace
+{
 
 // Characters of the bytes 0x80 to 0x9F; the undefined ones keep their own number.
 constexpr char16_t High[32] = {
@@ -14,11 +16,9 @@ constexpr char16_t High[32] = {
 
 char encodeChar(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
     for (int i = 0; i < 32; ++i) {
-        if (High[i] == c)
-            return char(0x80 + i);
+        if (High[i] == c) return char(0x80 + i);
     }
     return '?';
 }
@@ -43,8 +43,7 @@ QByteArray encode(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         // A character outside the basic plane is one "?", not two.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         bytes.append(encodeChar(c.unicode()));
     }
     return bytes;

@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace cp1252 {
+namespace cp1252
+{
 
 // Every byte maps to one character; the five bytes that the code page leaves undefined map to
 // the control characters of the same number, as Windows does.

@@ -3,9 +3,11 @@
 
 #include <array>
 
-namespace links {
+namespace links
+{
 
-namespace {
+namespace
+{
 
 // Tried in this order; the first one that occurs anywhere in the word wins.
 constexpr std::array<const char *, 9> Prefixes = {
@@ -36,8 +38,7 @@ QString lowerSameLength(const QString &s)
 
 std::optional<Link> linkAt(const QString &line, qsizetype pos)
 {
-    if (pos < 0 || pos >= line.size() || isWordBreak(line[pos]))
-        return std::nullopt;
+    if (pos < 0 || pos >= line.size() || isWordBreak(line[pos])) return std::nullopt;
     qsizetype begin = pos;
     while (begin > 0 && !isWordBreak(line[begin - 1]))
         --begin;
@@ -50,13 +51,11 @@ std::optional<Link> linkAt(const QString &line, qsizetype pos)
     for (const char *prefix : Prefixes) {
         const QLatin1String p(prefix);
         const qsizetype at = lower.indexOf(p);
-        if (at < 0)
-            continue;
+        if (at < 0) continue;
         qsizetype length = lower.size() - at;
         while (length > 0 && !mayEndLink(lower[at + length - 1]))
             --length;
-        if (length <= p.size())
-            return std::nullopt;
+        if (length <= p.size()) return std::nullopt;
         return Link{begin + at, word.mid(at, length), QString(p)};
     }
     return std::nullopt;
@@ -64,15 +63,14 @@ std::optional<Link> linkAt(const QString &line, qsizetype pos)
 
 bool mayOpen(const Link &link)
 {
-    return link.prefix == u"http://" || link.prefix == u"https://" || link.prefix == u"ftp://"
-           || link.prefix == u"news:" || link.prefix == u"mailto:" || link.prefix == u"www.";
+    return link.prefix == u"http://" || link.prefix == u"https://" || link.prefix == u"ftp://" ||
+           link.prefix == u"news:" || link.prefix == u"mailto:" || link.prefix == u"www.";
 }
 
 QUrl urlOf(const Link &link)
 {
     // A "www." link may sit inside a word ("see:www.x.org"); the text from the prefix on is used.
-    if (link.prefix == u"www.")
-        return QUrl(QStringLiteral("http://") + link.text, QUrl::TolerantMode);
+    if (link.prefix == u"www.") return QUrl(QStringLiteral("http://") + link.text, QUrl::TolerantMode);
     return QUrl(link.text, QUrl::TolerantMode);
 }
 

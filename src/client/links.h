@@ -5,7 +5,8 @@
 #include <QUrl>
 #include <optional>
 
-namespace links {
+namespace links
+{
 
 struct Link {
     qsizetype start = 0; // position of the link's first character in the line

@@ -13,8 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vindle"));
 
     SingleInstance guard(SingleInstance::defaultName());
-    if (!guard.claim())
-        return 0; // the running copy was asked to come forward
+    if (!guard.claim()) return 0; // the running copy was asked to come forward
 
     // One random source for the process: the server's dice and the window's dice positions.
     RandomSource random(RandomSource::timeOfDaySeed());

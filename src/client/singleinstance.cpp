@@ -7,7 +7,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 // A running first copy answers a connect at once; this only bounds a hung one.
 constexpr int KnockTimeoutMs = 1000;
@@ -16,8 +17,7 @@ bool knock(const QString &name)
 {
     QLocalSocket socket;
     socket.connectToServer(name, QIODevice::WriteOnly);
-    if (!socket.waitForConnected(KnockTimeoutMs))
-        return false;
+    if (!socket.waitForConnected(KnockTimeoutMs)) return false;
     socket.write("show\n");
     socket.waitForBytesWritten(KnockTimeoutMs);
     socket.disconnectFromServer();
@@ -34,8 +34,7 @@ QString SingleInstance::defaultName()
 {
     // The runtime directory belongs to the user alone, which scopes the guard to the user.
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    if (dir.isEmpty()) dir = QDir::tempPath();
     return QDir(dir).filePath(QStringLiteral("bouq11"));
 }
 
@@ -45,8 +44,7 @@ bool SingleInstance::claim()
     QLockFile startLock(name + QStringLiteral(".lock"));
     startLock.tryLock(2 * KnockTimeoutMs);
 
-    if (knock(name))
-        return false;
+    if (knock(name)) return false;
 
     // Nobody answered: whatever socket file is left belongs to a copy that is gone.
     QLocalServer::removeServer(name);

@@ -51,15 +51,15 @@ Tchat::~Tchat()
     // The sockets report their closing while being destroyed; this window must not hear it.
     sock->disconnect(this);
     Sock11->disconnect(this);
-    if (server)
-        server->disconnect(this);
+    if (server) server->disconnect(this);
 }
 
 void Tchat::FormCreate()
 {
     // A marker that the game runs, for installers and the lobby; nothing in the game reads it.
     if (!options.runtimeDir.isEmpty()) {
-        runningMarker = std::make_unique<QLockFile>(QDir(options.runtimeDir).filePath(QStringLiteral("vindle")));
+        runningMarker =
+            std::make_unique<QLockFile>(QDir(options.runtimeDir).filePath(QStringLiteral("vindle")));
         runningMarker->setStaleLockTime(0);
         runningMarker->tryLock(0);
     }
@@ -91,8 +91,7 @@ void Tchat::buildMenus()
     auto item = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {}) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty())
-            a->setShortcut(key);
+        if (!key.isEmpty()) a->setShortcut(key);
         return a;
     };
     auto check = [&](QMenu *menu, const char *name, const QString &caption, bool on,
@@ -120,7 +119,8 @@ void Tchat::buildMenus()
     auto *turnGroup = new QActionGroup(this);
     const std::array<std::pair<QAction **, const char *>, 3> turnItems = {
         {{&Classic1, "Classic1"}, {&New1, "New1"}, {&Dice1, "Dice1"}}};
-    const QStringList turnCaptions = {QStringLiteral("Classic"), QStringLiteral("New"), QStringLiteral("Dice")};
+    const QStringList turnCaptions = {QStringLiteral("Classic"), QStringLiteral("New"),
+                                      QStringLiteral("Dice")};
     for (int n = 0; n < 3; ++n) {
         QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == turnSounds);
         turnGroup->addAction(a);
@@ -135,15 +135,16 @@ void Tchat::buildMenus()
     BotSpeed1->setObjectName(QStringLiteral("BotSpeed1"));
     auto *speedGroup = new QActionGroup(this);
     const std::array<std::tuple<QAction **, const char *, const char *, int>, 3> speeds = {
-        {{&Slow1, "Slow1", "Slow", 1000}, {&Normal1, "Normal1", "Normal", 750}, {&Fast1, "Fast1", "Fast", 500}}};
+        {{&Slow1, "Slow1", "Slow", 1000},
+         {&Normal1, "Normal1", "Normal", 750},
+         {&Fast1, "Fast1", "Fast", 500}}};
     for (const auto &[slot, name, caption, ms] : speeds) {
         QAction *a = check(BotSpeed1, name, QLatin1String(caption), ms == botSpeed);
         speedGroup->addAction(a);
         *slot = a;
         connect(a, &QAction::triggered, this, [this, ms = ms] {
             botSpeed = ms;
-            if (server)
-                server->setBotSpeed(ms);
+            if (server) server->setBotSpeed(ms);
             emit settingsChanged();
         });
     }
@@ -218,8 +219,8 @@ void Tchat::buildMenus()
     Copy1 = item(chatPopup, "Copy1", QStringLiteral("Copy"), QKeySequence::Copy);
     connect(Copy1, &QAction::triggered, mainchat, &QTextEdit::copy);
     chatPopup->addSeparator();
-    ScrollChatOff1 = check(chatPopup, "ScrollChatOff1", QStringLiteral("Scroll Chat Off"), false,
-                           Qt::CTRL | Qt::Key_S);
+    ScrollChatOff1 =
+        check(chatPopup, "ScrollChatOff1", QStringLiteral("Scroll Chat Off"), false, Qt::CTRL | Qt::Key_S);
     connect(ScrollChatOff1, &QAction::triggered, this, &Tchat::setScrollChatOff);
     mainchat->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mainchat, &QWidget::customContextMenuRequested, this,
@@ -258,31 +259,27 @@ void Tchat::FlatButton1Click()
 
 void Tchat::StartGame1Click()
 {
-    if (client.connected)
-        emit gameStartWindowRequested();
+    if (client.connected) emit gameStartWindowRequested();
 }
 
 QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QString &text,
                                               QMessageBox::StandardButtons buttons)
 {
-    if (options.messageBox)
-        return options.messageBox(this, icon, text, buttons);
+    if (options.messageBox) return options.messageBox(this, icon, text, buttons);
     // The box runs its own event loop; the queue waits until it is answered, so messages are
     // still handled one after another and in order.
     ++modalDepth;
     QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, this);
     const auto answer = QMessageBox::StandardButton(box.exec());
     --modalDepth;
-    if (!closed)
-        startQueueTimer();
+    if (!closed) startQueueTimer();
     return answer;
 }
 
 void Tchat::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!paramsProcessed)
-        QMetaObject::invokeMethod(this, &Tchat::processparams, Qt::QueuedConnection);
+    if (!paramsProcessed) QMetaObject::invokeMethod(this, &Tchat::processparams, Qt::QueuedConnection);
 }
 
 void Tchat::closeEvent(QCloseEvent *event)

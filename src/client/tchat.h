@@ -28,7 +28,8 @@ class QWidget;
 class RandomSource;
 class TServer;
 class TSock;
-namespace links {
+namespace links
+{
 struct Link;
 }
 
@@ -129,7 +130,7 @@ public:
     QLabel *label_winner1 = nullptr;
     QLabel *label_winner2 = nullptr;
     QFrame *panel_dicepanel = nullptr;
-    std::array<QLabel *, 7> dice{}; // dice 1 to 6
+    std::array<QLabel *, 7> dice{};  // dice 1 to 6
     std::array<QString, 7> diceMark; // "o" thrown this throw, "c" set aside earlier
     std::array<int, 7> diceTag{};    // last selection flag received
     QFrame *panel_5 = nullptr;
@@ -191,7 +192,7 @@ public:
 signals:
     // Requests to parts of the program that other windows provide.
     void soundRequested(const QString &name);
-    void settingsChanged(); // a setting changed that the settings file keeps
+    void settingsChanged();       // a setting changed that the settings file keeps
     void loadSettingsRequested(); // the own playing seat was announced
     void currentGameChanged();    // the seats changed; the tally's current-game list follows
     void gameStartWindowRequested();

@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 const QString Waiting = QStringLiteral("<Waiting>");
 const QString BotSeat2 = QStringLiteral("Vave");
@@ -49,8 +50,7 @@ QString Tchat::seatName(int seat) const
 
 void Tchat::playsounds(const QString &name)
 {
-    if (Playsounds1->isChecked())
-        emit soundRequested(name);
+    if (Playsounds1->isChecked()) emit soundRequested(name);
 }
 
 void Tchat::clearBoard()
@@ -65,8 +65,7 @@ void Tchat::playerInfo(const QByteArray &message)
 {
     QByteArray data = message;
     const auto seat = cutSeat(data);
-    if (!seat || *seat < 1)
-        return;
+    if (!seat || *seat < 1) return;
     const QString name = cp1252::decode(data);
     if (*seat > 6) {
         spies.append(QString::number(*seat) + QStringLiteral(": ") + name);
@@ -96,8 +95,7 @@ void Tchat::playerLeft(const QByteArray &message)
     QByteArray data = message;
     const QByteArray seatText = wire::cutField(data);
     const auto seat = wire::toInt(seatText);
-    if (!seat)
-        return;
+    if (!seat) return;
     const QString name = cp1252::decode(data);
     if (*seat == client.ownSeat) {
         client.connected = false;
@@ -185,8 +183,7 @@ void Tchat::gameDescription(const QByteArray &message)
     const QString target = cp1252::decode(wire::cutField(data));
     const QByteArray diceCount = wire::cutField(data);
     const auto turns = wire::toInt(wire::cutField(data));
-    if (!turns)
-        return;
+    if (!turns) return;
     turnCounter = *turns;
 
     QString description = diceCount == "6" ? QStringLiteral("6 Dice") : QStringLiteral("5 Dice");
@@ -218,10 +215,8 @@ void Tchat::gameDescription(const QByteArray &message)
 void Tchat::nextTurn(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (!seat)
-        return;
-    if (scoreOf(label_score[1]) > 9999)
-        playsounds(QStringLiteral("lastturn"));
+    if (!seat) return;
+    if (scoreOf(label_score[1]) > 9999) playsounds(QStringLiteral("lastturn"));
     client.currentSeat = *seat;
     if (*seat == client.ownSeat) {
         ++turnCounter;
@@ -250,8 +245,7 @@ void Tchat::nextTurn(const QByteArray &data)
         }
         light_turn->show();
     }
-    if (isPlayingSeat(*seat))
-        image_turn->move(image_turn->x(), label_playername[*seat]->y());
+    if (isPlayingSeat(*seat)) image_turn->move(image_turn->x(), label_playername[*seat]->y());
 }
 
 void Tchat::diePlaced(const QByteArray &message)
@@ -260,8 +254,7 @@ void Tchat::diePlaced(const QByteArray &message)
     const auto n = wire::toInt(wire::cutField(data));
     const auto face = wire::toInt(wire::cutField(data));
     const auto flag = wire::toInt(data);
-    if (!n || !face || !flag || *n < 1 || *n > 6)
-        return;
+    if (!n || !face || !flag || *n < 1 || *n > 6) return;
     QLabel *die = dice[*n];
     die->setPixmap(boardart::die(*face));
     if (*flag == 1) {
@@ -287,8 +280,7 @@ void Tchat::diePlaced(const QByteArray &message)
         diceTag[*n] = *flag;
         diceMark[*n] = QStringLiteral("o");
     }
-    if (client.currentSeat == client.ownSeat)
-        client.mayAct = true;
+    if (client.currentSeat == client.ownSeat) client.mayAct = true;
 }
 
 void Tchat::dieSetAside(const QByteArray &message)
@@ -296,8 +288,7 @@ void Tchat::dieSetAside(const QByteArray &message)
     QByteArray data = message;
     const auto n = wire::toInt(wire::cutField(data));
     const auto face = wire::toInt(data);
-    if (!n || !face || *n < 1 || *n > 6)
-        return;
+    if (!n || !face || *n < 1 || *n > 6) return;
     dice[*n]->setPixmap(boardart::die(*face));
     dice[*n]->move(3, 32 * (*n - 1));
     diceMark[*n] = QStringLiteral("c");
@@ -307,8 +298,7 @@ void Tchat::runningTurnScore(const QByteArray &message)
 {
     QByteArray data = message;
     const auto seat = cutSeat(data);
-    if (!seat)
-        return;
+    if (!seat) return;
     const QString points = cp1252::decode(data);
     if (*seat == client.ownSeat)
         status0->setText(QStringLiteral("Your Current Score: ") + points);
@@ -322,10 +312,8 @@ void Tchat::turnResult(const QByteArray &message)
     const auto seat = cutSeat(data);
     const QString total = cp1252::decode(wire::cutField(data));
     const auto points = wire::toInt(data);
-    if (!seat || !points)
-        return;
-    if (isPlayingSeat(*seat))
-        label_score[*seat]->setText(total);
+    if (!seat || !points) return;
+    if (isPlayingSeat(*seat)) label_score[*seat]->setText(total);
     status0->clear();
     status1->setText(seatName(*seat) + QStringLiteral(" Scored: ") + QString::number(*points));
     if (*seat == client.ownSeat)
@@ -335,8 +323,7 @@ void Tchat::turnResult(const QByteArray &message)
 void Tchat::pondled(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (!seat)
-        return;
+    if (!seat) return;
     if (*seat == client.ownSeat) {
         status0->clear();
         status1->setText(QStringLiteral("You PONDLED!"));
@@ -351,22 +338,17 @@ void Tchat::watcherChange(const QByteArray &message)
 {
     QByteArray data = message;
     const auto seat = cutSeat(data);
-    if (!seat || !isPlayingSeat(*seat))
-        return;
+    if (!seat || !isPlayingSeat(*seat)) return;
     // A seat showing its reset name holds the computer or nobody: no line for it.
     const QString name = seatName(*seat);
     const bool person = name != resetName[*seat];
     if (data == "1") {
-        if (*seat == client.ownSeat)
-            JustWatch1->setChecked(true);
-        if (person)
-            addlinetochat(name + QStringLiteral(" is just watching"), colortext::Watcher);
+        if (*seat == client.ownSeat) JustWatch1->setChecked(true);
+        if (person) addlinetochat(name + QStringLiteral(" is just watching"), colortext::Watcher);
         image_eyes[*seat]->show();
     } else {
-        if (*seat == client.ownSeat)
-            JustWatch1->setChecked(false);
-        if (person)
-            addlinetochat(name + QStringLiteral(" now playing again"), colortext::Watcher);
+        if (*seat == client.ownSeat) JustWatch1->setChecked(false);
+        if (person) addlinetochat(name + QStringLiteral(" now playing again"), colortext::Watcher);
         image_eyes[*seat]->hide();
     }
 }
@@ -379,8 +361,7 @@ void Tchat::loadScores(const QByteArray &message)
         const qsizetype plus = data.indexOf('+');
         const QByteArray field = plus < 0 ? data : data.left(plus);
         label_score[seat]->setText(cp1252::decode(field));
-        if (plus < 0)
-            break;
+        if (plus < 0) break;
         data.remove(0, plus + 1);
     }
 }
@@ -391,14 +372,13 @@ void Tchat::teamScores(const QByteArray &message)
     const QString score = cp1252::decode(wire::cutField(data));
     for (int i = 0; i < 3; ++i) {
         const auto seat = cutSeat(data);
-        if (!seat)
-            return;
-        if (isPlayingSeat(*seat))
-            label_score[*seat]->setText(score);
+        if (!seat) return;
+        if (isPlayingSeat(*seat)) label_score[*seat]->setText(score);
     }
 }
 
-namespace {
+namespace
+{
 
 // The score card's row: names and shown scores of seats 1 to 6.
 void scoreCardColumns(const Tchat &w, QStringList &names, QStringList &scores)
@@ -414,8 +394,7 @@ void scoreCardColumns(const Tchat &w, QStringList &names, QStringList &scores)
 void Tchat::winner(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (!seat)
-        return;
+    if (!seat) return;
     client.currentSeat = 5;
     button_throwdice->hide();
     button_endturn->hide();
@@ -429,8 +408,7 @@ void Tchat::winner(const QByteArray &data)
         label_winner1->setText(text);
         label_winner2->setText(text);
         playsounds(QStringLiteral("gameover"));
-        if (client.ownSeat <= 6)
-            emit tallyGame(name);
+        if (client.ownSeat <= 6) emit tallyGame(name);
     } else {
         status0->setText(QStringLiteral("Congratulations! You Won!"));
         label_winner1->setText(QStringLiteral("You are the Winner!! Way to Go!"));
@@ -448,8 +426,7 @@ void Tchat::winner(const QByteArray &data)
 void Tchat::vindleWin(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (!seat)
-        return;
+    if (!seat) return;
     client.currentSeat = 5;
     button_throwdice->hide();
     button_endturn->hide();
@@ -470,8 +447,7 @@ void Tchat::vindleWin(const QByteArray &data)
         status1->setText(name + QStringLiteral(" VINDLED!"));
         label_winner1->setText(name + QStringLiteral(" Vindled!"));
         label_winner2->setText(name + QStringLiteral(" Vindled!"));
-        if (client.ownSeat <= 6)
-            emit tallyGame(name);
+        if (client.ownSeat <= 6) emit tallyGame(name);
     }
     panel_winner->show();
     if (client.isHost) {

@@ -1,11 +1,11 @@
 // Player window chat: printing lines, sending and receiving chat and actions, phrase buttons,
 // colours, text size, scrolling, links and the computer player's remarks.
+#include "client/tchat.h"
 #include "client/botchatter.h"
 #include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/colortext.h"
 #include "client/cp1252.h"
-#include "client/tchat.h"
 #include "net/protocol.h"
 
 #include <QAction>
@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // Chat and action texts end with "|" and the sender's colour as colour text.
 QByteArray withColour(const QString &text, quint32 colour)
@@ -44,16 +45,16 @@ void Tchat::chatrecieved(const QByteArray &data)
 
 void Tchat::sendit()
 {
-    if (!client.connected)
-        return;
+    if (!client.connected) return;
     const QString text = mychat->text();
     if (!text.isEmpty()) {
         if (!text.startsWith(u'/')) {
-            sendToServer(wire::message(proto::Chat, {wire::num(client.ownSeat), withColour(text, textColor)}));
+            sendToServer(
+                wire::message(proto::Chat, {wire::num(client.ownSeat), withColour(text, textColor)}));
         } else if (text.startsWith(QLatin1String("/me"))) {
             // "/me waves" is the action "waves".
-            sendToServer(
-                wire::message(proto::Action, {wire::num(client.ownSeat), withColour(text.mid(4), actionColor)}));
+            sendToServer(wire::message(proto::Action,
+                                       {wire::num(client.ownSeat), withColour(text.mid(4), actionColor)}));
         }
         // Any other slash command is not for the server.
     }
@@ -62,8 +63,7 @@ void Tchat::sendit()
 
 void Tchat::b_phrase1Click(int button)
 {
-    if (!client.phraseGate || button < 1 || button > 10)
-        return;
+    if (!client.phraseGate || button < 1 || button > 10) return;
     const QString phrase = b_phrase[button]->toolTip();
     const QString action =
         phrase.startsWith(QLatin1String("/me")) ? phrase.mid(4) : QStringLiteral("says: ") + phrase;
@@ -79,8 +79,7 @@ void Tchat::klottalk()
     std::array<QString, 6> names;
     for (int seat = 1; seat <= 6; ++seat)
         names[seat - 1] = label_playername[seat]->text();
-    if (const auto line = botchatter::remark(names, random))
-        addlinetochat(*line, botchatter::RemarkColour);
+    if (const auto line = botchatter::remark(names, random)) addlinetochat(*line, botchatter::RemarkColour);
 }
 
 void Tchat::QuickInstructions1Click()
@@ -97,19 +96,16 @@ void Tchat::QuickInstructions1Click()
 
 static std::optional<QColor> pickColour(const ClientOptions &options, QWidget *parent, const QColor &initial)
 {
-    if (options.chooseColour)
-        return options.chooseColour(parent, initial);
+    if (options.chooseColour) return options.chooseColour(parent, initial);
     const QColor chosen = QColorDialog::getColor(initial, parent);
-    if (!chosen.isValid())
-        return std::nullopt;
+    if (!chosen.isValid()) return std::nullopt;
     return chosen;
 }
 
 void Tchat::TextColor1Click()
 {
     const auto chosen = pickColour(options, this, colortext::toQColor(textColor));
-    if (!chosen)
-        return;
+    if (!chosen) return;
     textColor = colortext::fromQColor(*chosen);
     QPalette p = mychat->palette();
     p.setColor(QPalette::Text, colortext::toQColor(textColor));
@@ -131,8 +127,7 @@ void Tchat::setTextSize(int points)
     f.setPointSize(points);
     mainchat->setFont(f);
     for (QAction *a : textSizeItems) {
-        if (a && a->objectName() == QStringLiteral("N%1").arg(points))
-            a->setChecked(true);
+        if (a && a->objectName() == QStringLiteral("N%1").arg(points)) a->setChecked(true);
     }
 }
 
@@ -146,8 +141,7 @@ void Tchat::setScrollChatOff(bool on)
 void Tchat::openLink(const links::Link &link)
 {
     // Local files and old remote-login protocols are shown as links but never started.
-    if (!links::mayOpen(link))
-        return;
+    if (!links::mayOpen(link)) return;
     const QUrl url = links::urlOf(link);
     if (options.openUrl)
         options.openUrl(url);

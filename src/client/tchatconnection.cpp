@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // How many queue-timer ticks the phrase gate stays closed: it opens on the 101st.
 constexpr int PhraseGateTicks = 100;
@@ -26,8 +27,7 @@ struct DispatchRow {
 
 void Tchat::processparams()
 {
-    if (paramsProcessed)
-        return;
+    if (paramsProcessed) return;
     paramsProcessed = true;
 
     label_mondle->clear();
@@ -45,14 +45,12 @@ void Tchat::processparams()
     }
 
     addlinetochat(QStringLiteral("Loading Multi-player Game.. Please Wait."), colortext::Gray);
-    if (params.size() < 3)
-        return; // a name, or a name and an address: nothing to connect with
+    if (params.size() < 3) return; // a name, or a name and an address: nothing to connect with
     // Parameters after the third are ignored.
     client.ownName = params[0];
     client.hostAddress = params[1];
     if (params[2] == QLatin1String("true")) {
-        if (!hostpress())
-            return;
+        if (!hostpress()) return;
     } else {
         joinpress();
     }
@@ -62,8 +60,7 @@ void Tchat::processparams()
 bool Tchat::hostpress()
 {
     try {
-        if (!server)
-            throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
+        if (!server) throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
         server->setPortName(QString::number(options.gamePort));
         server->startListening();
     } catch (const ESockException &e) {
@@ -109,15 +106,13 @@ void Tchat::openLobbyLink()
 
 void Tchat::sockRead(TSock *, int)
 {
-    if (closed)
-        return;
+    if (closed) return;
     receiveBytes(sock->Receive());
 }
 
 void Tchat::receiveBytes(const QByteArray &bytes)
 {
-    if (splitter.feed(bytes, queue) > 0)
-        startQueueTimer();
+    if (splitter.feed(bytes, queue) > 0) startQueueTimer();
 }
 
 void Tchat::sockInfo(TSock *, int code, const QString &msg)
@@ -125,8 +120,7 @@ void Tchat::sockInfo(TSock *, int code, const QString &msg)
     // A connection that ended, whether closed or reset by the peer, ends the window; a connection
     // that never came about leaves it open and unconnected.
     const bool ended = msg == QLatin1String("Socket Closed") || (code == siError && gameConnectionMade);
-    if (!ended || closed)
-        return;
+    if (!ended || closed) return;
     // What the server said before going away ("CMD_full+" for one) is still shown first.
     closePending = true;
     if (queue.isEmpty())
@@ -150,10 +144,8 @@ bool Tchat::queueTimerActive() const
 void Tchat::startQueueTimer()
 {
     // The timer runs only while there is something to count or handle, so an idle window sleeps.
-    if (closed || modalDepth > 0)
-        return;
-    if ((!queue.isEmpty() || !client.phraseGate) && !Timer1->isActive())
-        Timer1->start();
+    if (closed || modalDepth > 0) return;
+    if ((!queue.isEmpty() || !client.phraseGate) && !Timer1->isActive()) Timer1->start();
 }
 
 void Tchat::Timer1Timer()
@@ -164,8 +156,7 @@ void Tchat::Timer1Timer()
     }
     const QByteArray message = queue.isEmpty() ? QByteArray() : queue.takeFirst();
     dispatch(message);
-    if (closed)
-        return;
+    if (closed) return;
 
     if (!client.phraseGate) {
         ++client.gateTicks;
@@ -178,8 +169,7 @@ void Tchat::Timer1Timer()
         closeWindow();
         return;
     }
-    if (queue.isEmpty() && client.phraseGate)
-        Timer1->stop();
+    if (queue.isEmpty() && client.phraseGate) Timer1->stop();
 }
 
 void Tchat::dispatch(const QByteArray &message)
@@ -217,8 +207,7 @@ void Tchat::dispatch(const QByteArray &message)
     };
 
     const wire::Command command = wire::splitCommand(message);
-    if (command.name.isEmpty())
-        return;
+    if (command.name.isEmpty()) return;
     for (const DispatchRow &row : rows) {
         if (command.name == row.name) {
             if (row.handler) // the end-of-turn notice needs nothing
@@ -231,8 +220,7 @@ void Tchat::dispatch(const QByteArray &message)
 void Tchat::chatMessage(const QByteArray &data)
 {
     chatrecieved(data);
-    if (label_playername[2]->text() == QLatin1String("Vave"))
-        klottalk();
+    if (label_playername[2]->text() == QLatin1String("Vave")) klottalk();
 }
 
 void Tchat::notEnough(const QByteArray &)
@@ -243,8 +231,7 @@ void Tchat::notEnough(const QByteArray &)
 void Tchat::rollDice(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (seat && *seat != client.ownSeat)
-        playsounds(QStringLiteral("dice"));
+    if (seat && *seat != client.ownSeat) playsounds(QStringLiteral("dice"));
 }
 
 void Tchat::timeUp(const QByteArray &)
@@ -277,8 +264,7 @@ void Tchat::mondlePoints(const QByteArray &data)
 void Tchat::sendloginfo(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (!seat)
-        return;
+    if (!seat) return;
     client.ownSeat = *seat;
     client.connected = true;
     sendToServer(wire::message(proto::LoginInfo, {wire::num(client.ownSeat), QByteArray(proto::Version),

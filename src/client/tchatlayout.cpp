@@ -10,15 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr QSize BoardSize(642, 474);
 const QColor Teal(0, 128, 128);
 const QColor Felt(18, 92, 60);
 const QColor PanelFace(226, 236, 230);
 
-template <typename W>
-W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
@@ -70,8 +70,7 @@ QFrame *scoringPanel(QWidget *parent, const QString &name, const QRect &geometry
         auto *l = new QLabel(lines[i], f);
         l->setWordWrap(true);
         l->setFont(boardFont(i == 0 ? 12 : 11, i == 0));
-        if (i == 0)
-            l->setAlignment(Qt::AlignHCenter);
+        if (i == 0) l->setAlignment(Qt::AlignHCenter);
         layout->addWidget(l);
     }
     layout->addStretch();
@@ -117,15 +116,15 @@ void Tchat::buildBoard()
                                        QStringLiteral("<Waiting>"), QRect(34, top, 82, 20));
         label_playername[seat]->setFont(boardFont(12, true));
         label_playername[seat]->setProperty("seat", seat);
-        label_score[seat] = label(panel_scores, QStringLiteral("label_score%1").arg(seat), QStringLiteral("0"),
-                                  QRect(116, top, 40, 20));
+        label_score[seat] = label(panel_scores, QStringLiteral("label_score%1").arg(seat),
+                                  QStringLiteral("0"), QRect(116, top, 40, 20));
         label_score[seat]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label_score[seat]->setFont(boardFont(12, true));
     }
     image_turn = label(panel_scores, QStringLiteral("image_turn"), QString(), QRect(3, 8, 12, 20));
     image_turn->setPixmap(boardart::turnMarker(12, 20));
-    label_throws =
-        label(panel_scores, QStringLiteral("label_throws"), QStringLiteral("Throws:"), QRect(8, 148, 146, 20));
+    label_throws = label(panel_scores, QStringLiteral("label_throws"), QStringLiteral("Throws:"),
+                         QRect(8, 148, 146, 20));
 
     panel_5 = scoringPanel(b, QStringLiteral("panel_5"), QRect(4, 232, 162, 156),
                            {QStringLiteral("Scoring 5 Dice"), QStringLiteral("1s are worth 100"),
@@ -134,12 +133,12 @@ void Tchat::buildBoard()
                             QStringLiteral("4 of a kinds are worth 200 times the face value"),
                             QStringLiteral("Straights are worth 1500"), QStringLiteral("5 of a kind wins!"),
                             QStringLiteral("See rules for exceptions")});
-    panel_6 = scoringPanel(b, QStringLiteral("panel_6"), QRect(4, 232, 162, 156),
-                           {QStringLiteral("Scoring 6 Dice"), QStringLiteral("1s are worth 100"),
-                            QStringLiteral("5s are worth 50"), QStringLiteral("3, 4 or 5 of a kinds are worth points"),
-                            QStringLiteral("3 Pairs are worth 750"), QStringLiteral("Straights are worth 1500"),
-                            QStringLiteral("6 of a kind is worth the win!"),
-                            QStringLiteral("See rules for exceptions")});
+    panel_6 = scoringPanel(
+        b, QStringLiteral("panel_6"), QRect(4, 232, 162, 156),
+        {QStringLiteral("Scoring 6 Dice"), QStringLiteral("1s are worth 100"),
+         QStringLiteral("5s are worth 50"), QStringLiteral("3, 4 or 5 of a kinds are worth points"),
+         QStringLiteral("3 Pairs are worth 750"), QStringLiteral("Straights are worth 1500"),
+         QStringLiteral("6 of a kind is worth the win!"), QStringLiteral("See rules for exceptions")});
     panel_6->hide();
 
     label_stats = label(b, QStringLiteral("label_stats"), QString(), QRect(6, 392, 158, 40));
@@ -158,7 +157,8 @@ void Tchat::buildBoard()
     sideColumn->setGeometry(37, 1, 2, 197);
     sideColumn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     for (int n = 1; n <= 6; ++n) {
-        dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(), QRect(3, 32 * (n - 1), 32, 32));
+        dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(),
+                        QRect(3, 32 * (n - 1), 32, 32));
         dice[n]->setPixmap(boardart::die(0));
         diceMark[n] = QString();
         diceTag[n] = 0;
@@ -189,8 +189,10 @@ void Tchat::buildBoard()
     setTextColour(label_winner2, colortext::toQColor(colortext::Silver));
     panel_winner->hide();
 
-    status0 = label(b, QStringLiteral("status0"), QStringLiteral("Welcome To Vindle"), QRect(172, 238, 232, 17));
-    status1 = label(b, QStringLiteral("status1"), QStringLiteral("Enjoy the Game!"), QRect(406, 238, 232, 17));
+    status0 =
+        label(b, QStringLiteral("status0"), QStringLiteral("Welcome To Vindle"), QRect(172, 238, 232, 17));
+    status1 =
+        label(b, QStringLiteral("status1"), QStringLiteral("Enjoy the Game!"), QRect(406, 238, 232, 17));
     status1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *l : {status0, status1}) {
         l->setFont(boardFont(12, true));
@@ -203,13 +205,19 @@ void Tchat::buildBoard()
 void Tchat::buildChat(QWidget *parent)
 {
     // Ten small phrase buttons in a column; the phrase itself is the button's tooltip.
-    const QStringList phrases = {
-        QStringLiteral("Way To Go!"), QStringLiteral("Good One!"),         QStringLiteral("Nice Try!"),
-        QStringLiteral("Excellent!"), QStringLiteral("Brilliant!"),        QStringLiteral("Wow, WTG!"),
-        QStringLiteral("Thanks!"),    QStringLiteral("Way To Go Teamie!"), QStringLiteral("Good Game Everyone!"),
-        QStringLiteral("See ya!")};
+    const QStringList phrases = {QStringLiteral("Way To Go!"),
+                                 QStringLiteral("Good One!"),
+                                 QStringLiteral("Nice Try!"),
+                                 QStringLiteral("Excellent!"),
+                                 QStringLiteral("Brilliant!"),
+                                 QStringLiteral("Wow, WTG!"),
+                                 QStringLiteral("Thanks!"),
+                                 QStringLiteral("Way To Go Teamie!"),
+                                 QStringLiteral("Good Game Everyone!"),
+                                 QStringLiteral("See ya!")};
     for (int n = 1; n <= 10; ++n) {
-        auto *button = named(new QPushButton(QString::number(n % 10), parent), QStringLiteral("b_phrase%1").arg(n));
+        auto *button =
+            named(new QPushButton(QString::number(n % 10), parent), QStringLiteral("b_phrase%1").arg(n));
         button->setGeometry(170, 258 + 21 * (n - 1), 26, 20);
         button->setToolTip(phrases[n - 1]);
         button->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,92 @@
+// Shared pieces of the player-window tests: options that record dialogs instead of showing them,
+// and a stand-in game server on a loopback port that records what the window sends.
+#pragma once
+
+#include "client/chatview.h"
+#include "client/clientoptions.h"
+#include "client/tchat.h"
+#include "net/wire.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextBlock>
+#include <memory>
+
+// What the window asked the person or the desktop for.
+struct Recorder {
+    QStringList boxes;
+    QList<QUrl> opened;
+};
+
+inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort, quint16 lobbyPort,
+                                 Recorder &recorder)
+{
+    ClientOptions o;
+    o.arguments = arguments;
+    o.gamePort = gamePort;
+    o.lobbyPort = lobbyPort;
+    o.messageBox = [&recorder](QWidget *, QMessageBox::Icon, const QString &text,
+                               QMessageBox::StandardButtons) {
+        recorder.boxes << text;
+        return QMessageBox::Ok;
+    };
+    o.chooseColour = [](QWidget *, const QColor &) { return std::optional<QColor>(); };
+    o.openUrl = [&recorder](const QUrl &url) { recorder.opened << url; };
+    return o;
+}
+
+inline QString lastChatLine(const Tchat &w)
+{
+    return w.mainchat->document()->lastBlock().text();
+}
+
+inline QStringList chatLines(const Tchat &w)
+{
+    return w.mainchat->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A loopback listener on port 0 that plays the server (or the lobby) for one window.
+class FakeGameServer
+{
+public:
+    FakeGameServer() { QVERIFY(listener.listen(QHostAddress::LocalHost, 0)); }
+    quint16 port() const { return listener.serverPort(); }
+
+    bool waitForPeer()
+    {
+        if (!peer) {
+            if (!listener.hasPendingConnections() && !listener.waitForNewConnection(10000)) return false;
+            peer.reset(listener.nextPendingConnection());
+        }
+        return peer != nullptr;
+    }
+    bool hasPeer() { return peer || listener.hasPendingConnections(); }
+
+    void send(const QByteArray &message)
+    {
+        peer->write(message + wire::Terminator);
+        peer->flush();
+    }
+
+    // Messages the window sent so far, each without its terminator.
+    QByteArrayList received()
+    {
+        if (peer) splitter.feed(peer->readAll(), messages);
+        return messages;
+    }
+    // Waits until `count` messages have arrived (or a generous limit passes).
+    QByteArrayList waitFor(int count)
+    {
+        for (int i = 0; i < 500 && received().size() < count; ++i) {
+            if (peer) peer->waitForReadyRead(20);
+            QCoreApplication::processEvents();
+        }
+        return received();
+    }
+
+    QTcpServer listener;
+    std::unique_ptr<QTcpSocket> peer;
+    wire::Splitter splitter;
+    QByteArrayList messages;
+};
