@@ -1,6 +1,7 @@
 // Program entry: one copy per user, the player window and the game server, the message loop.
 #include "client/singleinstance.h"
 #include "client/tchat.h"
+#include "client/vindlestyle.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vindle"));
+    QApplication::setStyle(new VindleStyle);
 
     SingleInstance guard(SingleInstance::defaultName());
     if (!guard.claim()) return 0; // the running copy was asked to come forward

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -59,21 +58,20 @@ QFont boardFont(int pixels, bool bold = false)
     return f;
 }
 
-// The static scoring summary for one dice count.
+// The static scoring summary for one dice count. Fixed places rather than a layout, so that
+// showing the window measures no text.
 QFrame *scoringPanel(QWidget *parent, const QString &name, const QRect &geometry, const QStringList &lines)
 {
     QFrame *f = panel(parent, name, geometry, PanelFace);
-    auto *layout = new QVBoxLayout(f);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(1);
-    for (int i = 0; i < lines.size(); ++i) {
-        auto *l = new QLabel(lines[i], f);
-        l->setWordWrap(true);
-        l->setFont(boardFont(i == 0 ? 12 : 11, i == 0));
-        if (i == 0) l->setAlignment(Qt::AlignHCenter);
-        layout->addWidget(l);
-    }
-    layout->addStretch();
+    auto *heading = new QLabel(lines.first(), f);
+    heading->setGeometry(4, 3, geometry.width() - 8, 16);
+    heading->setFont(boardFont(12, true));
+    heading->setAlignment(Qt::AlignHCenter);
+    auto *body = new QLabel(QStringList(lines.mid(1)).join(u'\n'), f);
+    body->setGeometry(6, 20, geometry.width() - 10, geometry.height() - 22);
+    body->setFont(boardFont(11));
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return f;
 }
 
@@ -230,9 +228,10 @@ void Tchat::buildChat(QWidget *parent)
     mainchat->setGeometry(200, 258, 439, 189);
     mychat = named(new ChatInput(parent), QStringLiteral("mychat"));
     mychat->setGeometry(200, 450, 439, 22);
+    // Lines come in every colour a player may choose, black included: a white page reads best.
     for (QWidget *w : {static_cast<QWidget *>(mainchat), static_cast<QWidget *>(mychat)}) {
         QPalette p = w->palette();
-        p.setColor(QPalette::Base, Qt::black);
+        p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, colortext::toQColor(textColor));
         w->setPalette(p);
     }
