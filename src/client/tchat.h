@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 #include <array>
 #include <memory>
 
@@ -130,9 +131,10 @@ public:
     QLabel *label_winner1 = nullptr;
     QLabel *label_winner2 = nullptr;
     QFrame *panel_dicepanel = nullptr;
-    std::array<QLabel *, 7> dice{};  // dice 1 to 6
-    std::array<QString, 7> diceMark; // "o" thrown this throw, "c" set aside earlier
-    std::array<int, 7> diceTag{};    // last selection flag received
+    std::array<QLabel *, 7> dice{};        // dice 1 to 6
+    std::array<QPixmap, 7> imagelist_dice; // picture 0 blank, 1 to 6 with that many pips
+    std::array<QString, 7> diceMark;       // "o" thrown this throw, "c" set aside earlier
+    std::array<int, 7> diceTag{};          // last selection flag received
     QFrame *panel_5 = nullptr;
     QFrame *panel_6 = nullptr;
     QPushButton *button_throwdice = nullptr;

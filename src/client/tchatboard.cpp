@@ -1,6 +1,5 @@
 // Player window board handlers: seats, game start, turns, dice, scores and the end of a game,
 // each showing what the server reported.
-#include "client/boardart.h"
 #include "client/colortext.h"
 #include "client/cp1252.h"
 #include "client/tchat.h"
@@ -254,9 +253,9 @@ void Tchat::diePlaced(const QByteArray &message)
     const auto n = wire::toInt(wire::cutField(data));
     const auto face = wire::toInt(wire::cutField(data));
     const auto flag = wire::toInt(data);
-    if (!n || !face || !flag || *n < 1 || *n > 6) return;
+    if (!n || !face || !flag || *n < 1 || *n > 6 || *face < 0 || *face > 6) return;
     QLabel *die = dice[*n];
-    die->setPixmap(boardart::die(*face));
+    die->setPixmap(imagelist_dice[*face]);
     if (*flag == 1) {
         // Selected: into the side column.
         die->move(3, 32 * (*n - 1));
@@ -288,8 +287,8 @@ void Tchat::dieSetAside(const QByteArray &message)
     QByteArray data = message;
     const auto n = wire::toInt(wire::cutField(data));
     const auto face = wire::toInt(data);
-    if (!n || !face || *n < 1 || *n > 6) return;
-    dice[*n]->setPixmap(boardart::die(*face));
+    if (!n || !face || *n < 1 || *n > 6 || *face < 0 || *face > 6) return;
+    dice[*n]->setPixmap(imagelist_dice[*face]);
     dice[*n]->move(3, 32 * (*n - 1));
     diceMark[*n] = QStringLiteral("c");
 }

@@ -107,7 +107,11 @@ void Tchat::openLobbyLink()
 void Tchat::sockRead(TSock *, int)
 {
     if (closed) return;
-    receiveBytes(sock->Receive());
+    try {
+        receiveBytes(sock->Receive());
+    } catch (const ESockException &) {
+        // A handle already gone has nothing left to read; its end is reported on its own.
+    }
 }
 
 void Tchat::receiveBytes(const QByteArray &bytes)
@@ -121,9 +125,10 @@ void Tchat::sockInfo(TSock *, int code, const QString &msg)
     // that never came about leaves it open and unconnected.
     const bool ended = msg == QLatin1String("Socket Closed") || (code == siError && gameConnectionMade);
     if (!ended || closed) return;
-    // What the server said before going away ("CMD_full+" for one) is still shown first.
+    // What the server said before going away ("CMD_full+" for one) is still shown first, and an
+    // open message box is answered first.
     closePending = true;
-    if (queue.isEmpty())
+    if (queue.isEmpty() && modalDepth == 0)
         closeWindow();
     else
         startQueueTimer();
@@ -145,7 +150,7 @@ void Tchat::startQueueTimer()
 {
     // The timer runs only while there is something to count or handle, so an idle window sleeps.
     if (closed || modalDepth > 0) return;
-    if ((!queue.isEmpty() || !client.phraseGate) && !Timer1->isActive()) Timer1->start();
+    if ((!queue.isEmpty() || !client.phraseGate || closePending) && !Timer1->isActive()) Timer1->start();
 }
 
 void Tchat::Timer1Timer()

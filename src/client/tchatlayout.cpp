@@ -154,10 +154,12 @@ void Tchat::buildBoard()
     auto *sideColumn = named(new QFrame(panel_dicepanel), QStringLiteral("image_sideborder"));
     sideColumn->setGeometry(37, 1, 2, 197);
     sideColumn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    for (int face = 0; face <= 6; ++face)
+        imagelist_dice[face] = boardart::die(face);
     for (int n = 1; n <= 6; ++n) {
         dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(),
                         QRect(3, 32 * (n - 1), 32, 32));
-        dice[n]->setPixmap(boardart::die(0));
+        dice[n]->setPixmap(imagelist_dice[0]);
         diceMark[n] = QString();
         diceTag[n] = 0;
     }
