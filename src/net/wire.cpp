@@ -45,7 +45,7 @@ std::optional<qint32> toInt(const QByteArray &field)
     const bool negative = !field.isEmpty() && field[0] == '-';
     if (negative)
         i = 1;
-    if (i >= field.size() || field.size() - i > 10)
+    if (i >= field.size())
         return std::nullopt;
     qint64 value = 0;
     for (; i < field.size(); ++i) {
@@ -53,6 +53,8 @@ std::optional<qint32> toInt(const QByteArray &field)
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
+        if (value > qint64(INT32_MAX) + 1)
+            return std::nullopt;
     }
     if (negative)
         value = -value;
