@@ -66,10 +66,9 @@ public:
 
     // Starts a non-blocking connect to HostName:PortName; returns Connected (false while connecting).
     // With a handle already open it only returns Connected; a new connection starts with empty
-    // buffers. Completion is reported later by
-    // "Non-Blocking Socket Connected" and OnConnect; a failure only by an Error info. A failed host or
-    // port lookup throws ESockException ("Host Lookup - Could Not Find Host Entry" / "Port Lookup -
-    // Could Not Find Service Entry") and leaves the socket idle.
+    // buffers. Completion is reported later by "Non-Blocking Socket Connected" and OnConnect; a
+    // failure only by an Error info. A failed host or port lookup throws ESockException ("Host Lookup -
+    // Could Not Find Host Entry" / "Port Lookup - Could Not Find Service Entry"), leaving it idle.
     bool Open();
     // Closes the handle and reports "Socket Closed" unless it was listening; returns whether the
     // system accepted the close. Without a handle it does nothing and returns false. Never throws.
