@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr int Clients = 16;
 
 struct Client {
@@ -28,7 +29,8 @@ struct Client {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString serverPath = argc > 1 ? argv[1] : QCoreApplication::applicationDirPath() + "/../vindle-server";
+    const QString serverPath =
+        argc > 1 ? argv[1] : QCoreApplication::applicationDirPath() + "/../vindle-server";
     const int seconds = argc > 2 ? atoi(argv[2]) : 10;
     const int rate = argc > 3 ? atoi(argv[3]) : 5;
 
@@ -64,8 +66,7 @@ int main(int argc, char **argv)
                     const QByteArray id = m.mid(at + 1, m.indexOf('|') - at - 1);
                     const QByteArrayList parts = id.split('-');
                     const int from = parts[0].toInt(), seq = parts[1].toInt();
-                    if (seq <= me.lastSeqFrom.value(from, -1))
-                        ++outOfOrder;
+                    if (seq <= me.lastSeqFrom.value(from, -1)) ++outOfOrder;
                     me.lastSeqFrom[from] = seq;
                     auto it = pending.find(id);
                     if (it != pending.end() && --it->second == 0) {
@@ -107,10 +108,13 @@ int main(int argc, char **argv)
     server.waitForFinished(5000);
 
     std::sort(latencies.begin(), latencies.end());
-    auto pct = [&](double p) { return latencies.empty() ? 0.0 : latencies[size_t(p * (latencies.size() - 1))]; };
-    std::printf("clients %d, %d msg/s each, %d s: sent %d, delivered to all %zu\n", Clients, rate, seconds, sent,
-                latencies.size());
-    std::printf("send to last copy: median %.2f ms, p99 %.2f ms, max %.2f ms\n", pct(0.5), pct(0.99), pct(1.0));
+    auto pct = [&](double p) {
+        return latencies.empty() ? 0.0 : latencies[size_t(p * (latencies.size() - 1))];
+    };
+    std::printf("clients %d, %d msg/s each, %d s: sent %d, delivered to all %zu\n", Clients, rate, seconds,
+                sent, latencies.size());
+    std::printf("send to last copy: median %.2f ms, p99 %.2f ms, max %.2f ms\n", pct(0.5), pct(0.99),
+                pct(1.0));
     std::printf("lost %lld, out of order %d\n", (long long)pending.size(), outOfOrder);
     return 0;
 }

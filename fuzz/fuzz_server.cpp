@@ -24,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray chunk(reinterpret_cast<const char *>(data + i + 2), qsizetype(len));
         i += 2 + len;
         switch (op % 10) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             FakePeer &p = *t.peers[op % 4];
-            if (!p.closed)
-                p.write(chunk);
+            if (!p.closed) p.write(chunk);
             break;
         }
         case 4:

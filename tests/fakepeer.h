@@ -14,15 +14,13 @@ public:
     explicit FakePeer(TServer &s) : server(s) {}
     bool send(const QByteArray &bytes) override
     {
-        if (failSends)
-            throw std::runtime_error("send failed");
+        if (failSends) throw std::runtime_error("send failed");
         splitter.feed(bytes, received);
         return true;
     }
     void close() override
     {
-        if (closed)
-            return;
+        if (closed) return;
         closed = true;
         server.connectionClosed(this);
     }
@@ -39,8 +37,7 @@ public:
     {
         QByteArrayList out;
         for (const QByteArray &m : received)
-            if (m.startsWith(prefix))
-                out << m;
+            if (m.startsWith(prefix)) out << m;
         return out;
     }
 
@@ -59,8 +56,7 @@ public:
     using RandomSource::RandomSource;
     uint32_t draw(uint32_t n) override
     {
-        if (!script.isEmpty())
-            return script.takeFirst() % n;
+        if (!script.isEmpty()) return script.takeFirst() % n;
         return RandomSource::draw(n);
     }
     // Queues dice faces (1 to 6) for the next throws.

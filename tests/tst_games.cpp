@@ -6,34 +6,30 @@
 #include <QHash>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Server-to-window messages and how many "+"-separated fields each carries (-1: free text rest).
 bool wellFormed(const QByteArray &m)
 {
     static const QHash<QByteArray, int> numericFields = {
-        {"CMD_sendlogininfo", 1}, {"CMD_dice", 3},        {"CMD_udice", 2},     {"CMD_rolldice", 1},
-        {"CMD_turnscore", 2},     {"CMD_hisscore", 3},    {"CMD_notenough", 1}, {"CMD_pondle", 1},
-        {"CMD_mondlepoints", 1},  {"CMD_fwinner", 1},     {"CMD_winner", 1},    {"CMD_nextplayer", 1},
+        {"CMD_sendlogininfo", 1}, {"CMD_dice", 3},       {"CMD_udice", 2},     {"CMD_rolldice", 1},
+        {"CMD_turnscore", 2},     {"CMD_hisscore", 3},   {"CMD_notenough", 1}, {"CMD_pondle", 1},
+        {"CMD_mondlepoints", 1},  {"CMD_fwinner", 1},    {"CMD_winner", 1},    {"CMD_nextplayer", 1},
         {"CMD_justwatching", 2},  {"CMD_loadscores", 7},
     };
     const wire::Command c = wire::splitCommand(m);
-    if (c.name == "CMD_teammatescore")
-        return c.args.count('+') == 4 && c.args.endsWith('+');
-    if (c.name == "CMD_teamwinner")
-        return c.args == "The Black Team" || c.args == "The Orange Team";
+    if (c.name == "CMD_teammatescore") return c.args.count('+') == 4 && c.args.endsWith('+');
+    if (c.name == "CMD_teamwinner") return c.args == "The Black Team" || c.args == "The Orange Team";
     if (c.name == "CMD_startgame" || c.name == "CMD_newplayerinfo" || c.name == "CMD_existingplayers" ||
         c.name == "CMD_timeup")
         return true;
     const auto it = numericFields.find(c.name);
-    if (it == numericFields.end())
-        return false;
+    if (it == numericFields.end()) return false;
     const QByteArrayList fields = c.args.split('+');
-    if (fields.size() != *it)
-        return false;
+    if (fields.size() != *it) return false;
     for (const QByteArray &f : fields)
-        if (!wire::toInt(f))
-            return false;
+        if (!wire::toInt(f)) return false;
     return true;
 }
 
@@ -91,8 +87,7 @@ private slots:
                 bool started = false;
                 for (const QByteArray &m : all) {
                     started = started || m.startsWith("CMD_startgame+");
-                    if (started && !m.startsWith("CMD_rolldice+"))
-                        out << m;
+                    if (started && !m.startsWith("CMD_rolldice+")) out << m;
                 }
                 return out;
             };

@@ -7,7 +7,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QProcess *startServer(QStringList args)
 {
@@ -18,8 +19,7 @@ QProcess *startServer(QStringList args)
 
 quint16 portOf(QProcess &p)
 {
-    if (!p.waitForReadyRead(10000))
-        return 0;
+    if (!p.waitForReadyRead(10000)) return 0;
     return quint16(p.readLine().trimmed().split(' ').last().toUInt());
 }
 
@@ -29,8 +29,7 @@ QByteArray playOneGame(quint16 port)
 {
     QTcpSocket sock;
     sock.connectToHost("127.0.0.1", port);
-    if (!sock.waitForConnected(10000))
-        return {};
+    if (!sock.waitForConnected(10000)) return {};
     QByteArray stream;
     wire::Splitter splitter;
     DiceTable dice{};
@@ -41,7 +40,8 @@ QByteArray playOneGame(quint16 port)
         QByteArray out;
         for (int d : move.selections)
             out += "CMD_usedice+1+" + QByteArray::number(d) + wire::Terminator;
-        out += (move.action == ComputerMove::ThrowAgain ? "CMD_throwdice+1" : "CMD_turndone+1") + wire::Terminator;
+        out += QByteArray(move.action == ComputerMove::ThrowAgain ? "CMD_throwdice+1" : "CMD_turndone+1") +
+               wire::Terminator;
         sock.write(out);
         sock.flush();
     };
@@ -66,19 +66,16 @@ QByteArray playOneGame(quint16 port)
                     die.state = Free;
                 else if (die.state == Free)
                     die.state = Selected;
-                if (awaitingDice && --awaitingDice == 0)
-                    decide();
+                if (awaitingDice && --awaitingDice == 0) decide();
             } else if (c.name == "CMD_udice") {
                 dice[f[0].toInt()] = {f[1].toInt(), SetAside};
-                if (awaitingDice && --awaitingDice == 0)
-                    decide();
+                if (awaitingDice && --awaitingDice == 0) decide();
             } else if (c.name == "CMD_turnscore" && f[0] == "1") {
                 turnPoints = f[1].toInt();
                 awaitingDice = n;
             } else if (c.name == "CMD_nextplayer") {
                 turnPoints = 0;
-                if (f[0] == "1")
-                    decide();
+                if (f[0] == "1") decide();
             } else if (c.name == "CMD_winner" || c.name == "CMD_fwinner" || c.name == "CMD_teamwinner") {
                 over = true;
             }

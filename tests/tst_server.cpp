@@ -8,7 +8,8 @@
 #include <QTest>
 #include <sys/socket.h>
 
-namespace {
+namespace
+{
 const QByteArray T(1, char(0xFF));
 }
 
@@ -241,8 +242,7 @@ private slots:
         QVERIFY(port != 0);
 
         auto readMessages = [](QTcpSocket &s, QByteArrayList &got, wire::Splitter &sp) {
-            if (s.bytesAvailable())
-                sp.feed(s.readAll(), got);
+            if (s.bytesAvailable()) sp.feed(s.readAll(), got);
         };
         QTcpSocket a, b;
         QByteArrayList gotA, gotB;
@@ -255,7 +255,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((readMessages(b, gotB, spB), !gotB.isEmpty()), 10000);
         QCOMPARE(gotB.first(), QByteArray("CMD_sendlogininfo+2"));
         b.write("CMD_logininfo+2+3.0.7+Bob" + T);
-        QTRY_VERIFY_WITH_TIMEOUT((readMessages(b, gotB, spB), gotB.contains("CMD_existingplayers+1+Anna")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((readMessages(b, gotB, spB), gotB.contains("CMD_existingplayers+1+Anna")),
+                                 10000);
 
         // A reset frees the seat like a close and the others are told.
         const linger hard{1, 0}; // closing with a zero linger sends a reset

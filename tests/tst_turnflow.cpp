@@ -5,7 +5,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Starts a game from the host's window; the drawn seat's successor gets the first turn.
 void start(FakeTable &t, const QByteArray &options, int drawnSeat, std::initializer_list<int> faces)
@@ -147,8 +148,8 @@ private slots:
         play(t, bob, {1, 2, 3}, "throwdice"); // 300
         t.clearAll();
         play(t, bob, {4}, "throwdice"); // the 300 are lost to the pool
-        QCOMPARE(host.received.mid(1), (QByteArrayList{"CMD_rolldice+2", "CMD_mondlepoints+300",
-                                                        "CMD_hisscore+2+0+0"}));
+        QCOMPARE(host.received.mid(1),
+                 (QByteArrayList{"CMD_rolldice+2", "CMD_mondlepoints+300", "CMD_hisscore+2+0+0"}));
         QCOMPARE(t.server.mondlePool(), 300);
 
         nextTurn(t, {1, 2, 3, 4, 6, 6});
@@ -185,9 +186,9 @@ private slots:
         t.random.faces({1, 2, 3, 4, 6, 6});
         t.clearAll();
         play(t, host, {1, 2, 3, 4, 5, 6}, "throwdice");
-        QCOMPARE(bob.received.mid(6), (QByteArrayList{"CMD_rolldice+1", "CMD_turnscore+1+750", "CMD_dice+1+1+0",
-                                                      "CMD_dice+2+2+0", "CMD_dice+3+3+0", "CMD_dice+4+4+0",
-                                                      "CMD_dice+5+6+0", "CMD_dice+6+6+0"}));
+        QCOMPARE(bob.received.mid(6),
+                 (QByteArrayList{"CMD_rolldice+1", "CMD_turnscore+1+750", "CMD_dice+1+1+0", "CMD_dice+2+2+0",
+                                 "CMD_dice+3+3+0", "CMD_dice+4+4+0", "CMD_dice+5+6+0", "CMD_dice+6+6+0"}));
     }
 
     void vindleAtTurnStartEndsTheGame()
@@ -285,7 +286,8 @@ private slots:
         QCOMPARE(t.server.currentSeat(), 3);
         t.clearAll();
         play(t, cy, {1, 2, 3}, "turndone");
-        QCOMPARE(host.received.mid(3), (QByteArrayList{"CMD_hisscore+3+500+500", "CMD_teammatescore+500+1+3+5+"}));
+        QCOMPARE(host.received.mid(3),
+                 (QByteArrayList{"CMD_hisscore+3+500+500", "CMD_teammatescore+500+1+3+5+"}));
         for (int s : {1, 3, 5})
             QCOMPARE(t.server.seat(s).total, 500);
         for (int s : {2, 4, 6})
@@ -390,7 +392,8 @@ private slots:
         FakePeer &dee = t.join("Dee");
         QCOMPARE(dee.seat, 2);
         QCOMPARE(dee.received.mid(dee.received.size() - 3),
-                 (QByteArrayList{"CMD_nextplayer+1", "CMD_loadscores+0+500+0+0+0+0+0", "CMD_loadstats+z+f+10000+5+1+"}));
+                 (QByteArrayList{"CMD_nextplayer+1", "CMD_loadscores+0+500+0+0+0+0+0",
+                                 "CMD_loadstats+z+f+10000+5+1+"}));
         Q_UNUSED(host);
     }
 

@@ -13,14 +13,14 @@ private slots:
         QTest::addColumn<QByteArrayList>("messages");
         QTest::addColumn<int>("left");
         const QByteArray T(1, char(0xFF));
-        QTest::newRow("two in one read") << QByteArrayList{"CMD_a+1" + T + "CMD_b+2" + T}
-                                         << QByteArrayList{"CMD_a+1", "CMD_b+2"} << 0;
-        QTest::newRow("split across reads") << QByteArrayList{"CMD_di", "ce+3+5", "+0" + T + "CMD"}
-                                            << QByteArrayList{"CMD_dice+3+5+0"} << 3;
+        QTest::newRow("two in one read")
+            << QByteArrayList{"CMD_a+1" + T + "CMD_b+2" + T} << QByteArrayList{"CMD_a+1", "CMD_b+2"} << 0;
+        QTest::newRow("split across reads")
+            << QByteArrayList{"CMD_di", "ce+3+5", "+0" + T + "CMD"} << QByteArrayList{"CMD_dice+3+5+0"} << 3;
         QTest::newRow("empty message kept") << QByteArrayList{T + T} << QByteArrayList{"", ""} << 0;
         QTest::newRow("nothing complete") << QByteArrayList{"CMD_chat+1+hi"} << QByteArrayList{} << 13;
-        QTest::newRow("zero bytes pass") << QByteArrayList{QByteArray("a\0b", 3) + T}
-                                         << QByteArrayList{QByteArray("a\0b", 3)} << 0;
+        QTest::newRow("zero bytes pass")
+            << QByteArrayList{QByteArray("a\0b", 3) + T} << QByteArrayList{QByteArray("a\0b", 3)} << 0;
     }
     void splitting()
     {
@@ -41,13 +41,15 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArrayList>("fields"); // cut one by one; last entry is the rest
         QTest::newRow("no plus") << QByteArray("CMD_throwdice3") << QByteArray() << QByteArrayList{""};
-        QTest::newRow("rest keeps plus") << QByteArray("CMD_logininfo+3+3.0.7+A+B") << QByteArray("CMD_logininfo")
-                                         << QByteArrayList{"3", "3.0.7", "A+B"};
-        QTest::newRow("trailing plus") << QByteArray("CMD_kickhim+1+4+") << QByteArray("CMD_kickhim")
-                                       << QByteArrayList{"1", "4", ""};
-        QTest::newRow("missing field") << QByteArray("CMD_chat+3") << QByteArray("CMD_chat")
-                                       << QByteArrayList{"", "3"};
-        QTest::newRow("empty args") << QByteArray("CMD_full+") << QByteArray("CMD_full") << QByteArrayList{""};
+        QTest::newRow("rest keeps plus")
+            << QByteArray("CMD_logininfo+3+3.0.7+A+B") << QByteArray("CMD_logininfo")
+            << QByteArrayList{"3", "3.0.7", "A+B"};
+        QTest::newRow("trailing plus")
+            << QByteArray("CMD_kickhim+1+4+") << QByteArray("CMD_kickhim") << QByteArrayList{"1", "4", ""};
+        QTest::newRow("missing field")
+            << QByteArray("CMD_chat+3") << QByteArray("CMD_chat") << QByteArrayList{"", "3"};
+        QTest::newRow("empty args") << QByteArray("CMD_full+") << QByteArray("CMD_full")
+                                    << QByteArrayList{""};
     }
     void commandAndFields()
     {
@@ -86,8 +88,7 @@ private slots:
         QFETCH(int, value);
         const auto v = wire::toInt(text);
         QCOMPARE(v.has_value(), ok);
-        if (ok)
-            QCOMPARE(*v, value);
+        if (ok) QCOMPARE(*v, value);
     }
 
     void building()

@@ -12,7 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 int signalPipe[2] = {-1, -1};
 
@@ -25,8 +26,7 @@ void onSignal(int)
 // Parses a whole number within [lo, hi]; prints what is wrong otherwise.
 bool parseNumber(const QCommandLineParser &p, const QString &name, qint64 lo, qint64 hi, qint64 &out)
 {
-    if (!p.isSet(name))
-        return true;
+    if (!p.isSet(name)) return true;
     bool ok = false;
     const QString text = p.value(name);
     out = text.toLongLong(&ok);

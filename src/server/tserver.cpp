@@ -12,7 +12,8 @@ using wire::message;
 using wire::num;
 using wire::toInt;
 
-namespace {
+namespace
+{
 
 // A seated peer over the socket layer.
 class SockConnection : public ServerConnection
@@ -24,7 +25,10 @@ public:
     TSock *sock;
 };
 
-bool validSeat(int s) { return s >= 1 && s <= 16; }
+bool validSeat(int s)
+{
+    return s >= 1 && s <= 16;
+}
 
 } // namespace
 
@@ -57,17 +61,25 @@ TServer::~TServer()
     sockConnections.clear();
 }
 
-void TServer::setPortName(const QString &port) { Sock1->setPortName(port); }
+void TServer::setPortName(const QString &port)
+{
+    Sock1->setPortName(port);
+}
 
-void TServer::startListening() { Sock1->setListen(true); }
+void TServer::startListening()
+{
+    Sock1->setListen(true);
+}
 
 void TServer::stopListening()
 {
-    if (Sock1->Listen())
-        Sock1->setListen(false);
+    if (Sock1->Listen()) Sock1->setListen(false);
 }
 
-quint16 TServer::listeningPort() const { return Sock1->localPort(); }
+quint16 TServer::listeningPort() const
+{
+    return Sock1->localPort();
+}
 
 void TServer::closeAll()
 {
@@ -76,15 +88,17 @@ void TServer::closeAll()
         disconnectsock(s);
 }
 
-void TServer::setBotSpeed(int ms) { computerplay.setInterval(ms); }
+void TServer::setBotSpeed(int ms)
+{
+    computerplay.setInterval(ms);
+}
 
 // ---- Sockets --------------------------------------------------------------------------------
 
 void TServer::Sock1Accept()
 {
     TSock *sock = Sock1->Accept();
-    if (!sock)
-        return;
+    if (!sock) return;
     auto *conn = new SockConnection(sock);
     sockConnections.insert(sock, conn);
     connect(sock, &TSock::OnRead, this, [this](TSock *s, int) { Sock1Read(s); });
@@ -96,24 +110,21 @@ void TServer::Sock1Accept()
 void TServer::Sock1Read(TSock *sock)
 {
     ServerConnection *conn = sockConnections.value(sock);
-    if (!conn)
-        return;
+    if (!conn) return;
     connectionData(conn, sock->Receive());
 }
 
 void TServer::tempsockDisconnect(TSock *sock)
 {
     ServerConnection *conn = sockConnections.value(sock);
-    if (conn && seatOf(conn))
-        sock->Close();
+    if (conn && seatOf(conn)) sock->Close();
 }
 
 void TServer::tempsockInfo(TSock *sock, int code, const QString &msg)
 {
     if (msg == QLatin1String("Socket Closed")) {
         ServerConnection *conn = sockConnections.take(sock);
-        if (!conn)
-            return;
+        if (!conn) return;
         connectionClosed(conn);
         delete conn;
         sock->deleteLater();
@@ -133,10 +144,8 @@ int TServer::connectionAccepted(ServerConnection *conn)
         candidate = 1;
     } else {
         for (int k = 1; k <= highest && !candidate; ++k)
-            if (!seats[k].connected)
-                candidate = k;
-        if (!candidate)
-            candidate = highest;
+            if (!seats[k].connected) candidate = k;
+        if (!candidate) candidate = highest;
     }
     if (candidate > 15) {
         try {
@@ -147,8 +156,7 @@ int TServer::connectionAccepted(ServerConnection *conn)
         return 0;
     }
     int seat = candidate;
-    if (seats[candidate].connected)
-        seat = ++highest;
+    if (seats[candidate].connected) seat = ++highest;
 
     const bool wasComputerTurn = running && seat == current && computerPlayed(seat);
     seats[seat].connected = true;
@@ -156,8 +164,7 @@ int TServer::connectionAccepted(ServerConnection *conn)
     links[seat] = Link{};
     links[seat].serial = nextSerial++;
     // A player sitting down in the seat the computer is playing takes the turn over.
-    if (wasComputerTurn && !computerPlayed(seat))
-        stopComputer();
+    if (wasComputerTurn && !computerPlayed(seat)) stopComputer();
     sendTo(seat, message(proto::SendLoginInfo, {num(seat)}));
     return seat;
 }
@@ -165,44 +172,37 @@ int TServer::connectionAccepted(ServerConnection *conn)
 void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
 {
     const int s = seatOf(conn);
-    if (!s)
-        return;
+    if (!s) return;
     Link &link = links[s];
     QList<QByteArray> messages;
     link.splitter.feed(bytes, messages);
     for (QByteArray &m : messages)
         queue.append({std::move(m), s, link.serial});
     link.queued += int(messages.size());
-    if (!queue.isEmpty())
-        startSocktimer();
+    if (!queue.isEmpty()) startSocktimer();
     // No honest client comes near these: such a peer is dropped as if it had left.
-    if (link.queued > MaxQueued || link.splitter.pendingSize() > MaxPending)
-        drop(conn);
+    if (link.queued > MaxQueued || link.splitter.pendingSize() > MaxPending) drop(conn);
 }
 
 void TServer::connectionClosed(ServerConnection *conn)
 {
-    if (const int s = seatOf(conn))
-        leave(s);
+    if (const int s = seatOf(conn)) leave(s);
 }
 
 int TServer::seatOf(const ServerConnection *conn) const
 {
     for (int s = 1; s <= highest; ++s)
-        if (seats[s].connected && seats[s].connection == conn)
-            return s;
+        if (seats[s].connected && seats[s].connection == conn) return s;
     return 0;
 }
 
 void TServer::drop(ServerConnection *conn)
 {
     const int s = seatOf(conn);
-    if (!s)
-        return;
+    if (!s) return;
     conn->close();
     // The close normally reports back at once; make sure the seat is freed either way.
-    if (seats[s].connected && seats[s].connection == conn)
-        leave(s);
+    if (seats[s].connected && seats[s].connection == conn) leave(s);
 }
 
 void TServer::disconnectsock(int seat)
@@ -216,8 +216,7 @@ void TServer::disconnectsock(int seat)
 void TServer::sendTo(int seat, const QByteArray &bytes)
 {
     Seat &s = seats[seat];
-    if (!s.connected || !s.connection)
-        return;
+    if (!s.connected || !s.connection) return;
     // A failing peer must not cut a broadcast short for the others.
     try {
         s.connection->send(bytes);
@@ -228,16 +227,14 @@ void TServer::sendTo(int seat, const QByteArray &bytes)
 void TServer::sendAll(const QByteArray &bytes, int except)
 {
     for (int s = 1; s <= highest; ++s)
-        if (s != except)
-            sendTo(s, bytes);
+        if (s != except) sendTo(s, bytes);
 }
 
 // ---- Queue and dispatch ---------------------------------------------------------------------
 
 void TServer::startSocktimer()
 {
-    if (socktimer.isActive())
-        return;
+    if (socktimer.isActive()) return;
     // One message per 10 ms tick; an idle queue waits for no tick that has not come due.
     const qint64 wait = 10 - sinceDispatch.elapsed();
     socktimer.start(int(std::clamp<qint64>(wait, 0, 10)));
@@ -247,21 +244,17 @@ void TServer::socktimerTimer()
 {
     socktimer.stop();
     sinceDispatch.restart();
-    if (queue.isEmpty())
-        return;
+    if (queue.isEmpty()) return;
     const Queued q = queue.takeFirst();
-    if (links[q.seat].serial == q.conn && links[q.seat].queued > 0)
-        --links[q.seat].queued;
+    if (links[q.seat].serial == q.conn && links[q.seat].queued > 0) --links[q.seat].queued;
     dispatch(q);
-    if (!queue.isEmpty())
-        socktimer.start(10);
+    if (!queue.isEmpty()) socktimer.start(10);
 }
 
 void TServer::dispatch(const Queued &q)
 {
     const wire::Command cmd = wire::splitCommand(q.message);
-    if (cmd.name.isEmpty())
-        return;
+    if (cmd.name.isEmpty()) return;
     // Requests act only for the connection that is still in the seat they came from.
     const bool live = seats[q.seat].connected && links[q.seat].serial == q.conn;
     const int from = live ? q.seat : -1;
@@ -283,20 +276,21 @@ void TServer::dispatch(const Queued &q)
         {proto::JustWatch, &TServer::justwatch},
     };
     for (const auto &row : table)
-        if (cmd.name == row.name)
-            (this->*row.handler)(from, cmd.args);
+        if (cmd.name == row.name) (this->*row.handler)(from, cmd.args);
 }
 
 // The seat a request names must be the seat of the connection it came on; 0 is the server itself.
-bool TServer::boundTo(int from, int seat) const { return from == 0 || (from > 0 && from == seat); }
+bool TServer::boundTo(int from, int seat) const
+{
+    return from == 0 || (from > 0 && from == seat);
+}
 
 // ---- Requests -------------------------------------------------------------------------------
 
 void TServer::receivedlogininfo(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s) || !boundTo(from, *s) || from == 0)
-        return;
+    if (!s || !validSeat(*s) || !boundTo(from, *s) || from == 0) return;
     const QByteArray version = cutField(args);
     const QByteArray &name = args;
     const int seat = *s;
@@ -325,8 +319,7 @@ void TServer::receivedlogininfo(int from, QByteArray args)
 void TServer::chat(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s) || !boundTo(from, *s))
-        return;
+    if (!s || !validSeat(*s) || !boundTo(from, *s)) return;
     const QByteArray mine = message(proto::Chat, {"You chat: " + args});
     const QByteArray theirs = message(proto::Chat, {seats[*s].name + " chats: " + args});
     for (int j = 1; j <= highest; ++j)
@@ -336,29 +329,24 @@ void TServer::chat(int from, QByteArray args)
 void TServer::action(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s) || !boundTo(from, *s))
-        return;
+    if (!s || !validSeat(*s) || !boundTo(from, *s)) return;
     sendAll(message(proto::Me, {seats[*s].name + ' ' + args}));
 }
 
 void TServer::justwatch(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s))
-        return;
+    if (!s || !validSeat(*s)) return;
     const int seat = *s;
     // A player switches their own seat; the host's window may switch any playing seat.
-    if (!(from == seat || (from == 1 && seat <= 6)))
-        return;
-    if (seat == closing)
-        return;
+    if (!(from == seat || (from == 1 && seat <= 6))) return;
+    if (seat == closing) return;
     const QByteArray &mode = args;
     if (mode == "2") {
         seats[seat].watching = false;
         sendAll(message(proto::JustWatching, {num(seat), "2"}));
         // The player plays again: the computer lets go of the turn at once.
-        if (seat == current && !computerPlayed(seat))
-            stopComputer();
+        if (seat == current && !computerPlayed(seat)) stopComputer();
     } else if (mode == "1" && seats[seat].connected) {
         seats[seat].watching = true;
         sendAll(message(proto::JustWatching, {num(seat), "1"}));
@@ -374,16 +362,14 @@ void TServer::kickhim(int from, QByteArray args)
 {
     const auto requester = toInt(cutField(args));
     const auto target = toInt(cutField(args));
-    if (!requester || !target || *requester != 1 || from != 1 || !validSeat(*target))
-        return;
+    if (!requester || !target || *requester != 1 || from != 1 || !validSeat(*target)) return;
     disconnectsock(*target);
 }
 
 void TServer::leave(int seat)
 {
     Seat &s = seats[seat];
-    if (!s.connected)
-        return;
+    if (!s.connected) return;
     const QByteArray name = s.name;
     sendAll(message(proto::PlayerDisconnected, {num(seat), name}), seat);
     s.connected = false;

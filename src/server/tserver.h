@@ -124,8 +124,8 @@ signals:
 private:
     struct Queued {
         QByteArray message;
-        int seat;      // seat of the connection it came on
-        quint64 conn;  // that connection's serial, so a later occupant cannot inherit it
+        int seat;     // seat of the connection it came on
+        quint64 conn; // that connection's serial, so a later occupant cannot inherit it
     };
     struct Link {
         wire::Splitter splitter;

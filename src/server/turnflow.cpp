@@ -9,13 +9,17 @@ using wire::message;
 using wire::num;
 using wire::toInt;
 
-namespace {
+namespace
+{
 constexpr int FirstScore = 350;
 const QByteArray BlackTeam = "The Black Team";
 const QByteArray OrangeTeam = "The Orange Team";
 } // namespace
 
-bool TServer::computerPlayed(int seat) const { return !seats[seat].connected || seats[seat].watching; }
+bool TServer::computerPlayed(int seat) const
+{
+    return !seats[seat].connected || seats[seat].watching;
+}
 
 void TServer::armComputer()
 {
@@ -48,8 +52,7 @@ void TServer::getdice(int die)
 
 void TServer::startgame(int from, QByteArray args)
 {
-    if (from != 1)
-        return;
+    if (from != 1) return;
     const QByteArray mondle = cutField(args);
     const QByteArray team = cutField(args);
     const QByteArray targetText = cutField(args);
@@ -71,8 +74,7 @@ void TServer::startgame(int from, QByteArray args)
     mondleGame = mondle == "z";
     teamGame = team == "t";
     sendAll(message(proto::StartGame, {name, mondle, team, num(target), num(n), ""}));
-    if (n == 5)
-        dice[6] = {0, SetAside};
+    if (n == 5) dice[6] = {0, SetAside};
     current = int(1 + random.draw(6));
     closing = 0;
     findplayer();
@@ -84,8 +86,7 @@ int TServer::highestTotalSeat() const
 {
     int best = 1;
     for (int s = 2; s <= 6; ++s)
-        if (seats[s].total > seats[best].total)
-            best = s;
+        if (seats[s].total > seats[best].total) best = s;
     return best;
 }
 
@@ -103,20 +104,17 @@ void TServer::findplayer()
         if (closing != 0 && current == closing) {
             const int best = highestTotalSeat();
             if (teamGame) {
-                if (seats[1].total == seats[2].total)
-                    closing = 0;
+                if (seats[1].total == seats[2].total) closing = 0;
             } else {
                 for (int s = 1; s <= 6; ++s)
-                    if (s != best && seats[s].total == seats[best].total)
-                        closing = 0;
+                    if (s != best && seats[s].total == seats[best].total) closing = 0;
             }
             if (current == closing) {
                 decideWinner();
                 return;
             }
             // A tie prolongs the game; an empty closing seat is skipped like any other.
-            if (!teamGame && !seats[current].connected && current != 2)
-                continue;
+            if (!teamGame && !seats[current].connected && current != 2) continue;
         }
         break;
     }
@@ -162,11 +160,9 @@ void TServer::usedice(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
     const auto d = toInt(args);
-    if (!s || !d || !turnRequest(from, *s) || *d < 1 || *d > 6)
-        return;
+    if (!s || !d || !turnRequest(from, *s) || *d < 1 || *d > 6) return;
     Die &die = dice[*d];
-    if (die.state == Free)
-        die.state = Selected;
+    if (die.state == Free) die.state = Selected;
     sendAll(message(proto::Dice, {num(*d), num(die.face), "1"}));
 }
 
@@ -174,11 +170,9 @@ void TServer::unsetdice(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
     const auto d = toInt(args);
-    if (!s || !d || !turnRequest(from, *s) || *d < 1 || *d > 6)
-        return;
+    if (!s || !d || !turnRequest(from, *s) || *d < 1 || *d > 6) return;
     Die &die = dice[*d];
-    if (die.state == Selected)
-        die.state = Free;
+    if (die.state == Selected) die.state = Free;
     sendAll(message(proto::Dice, {num(*d), num(die.face), "0"}));
 }
 
@@ -187,8 +181,7 @@ void TServer::unsetdice(int from, QByteArray args)
 void TServer::throwdice(int from, QByteArray args)
 {
     const auto s = toInt(args);
-    if (!s || !turnRequest(from, *s))
-        return;
+    if (!s || !turnRequest(from, *s)) return;
     const int seat = *s;
     Seat &player = seats[seat];
     player.throws += 1;
@@ -206,8 +199,7 @@ void TServer::throwdice(int from, QByteArray args)
 
     bool failure = false;
     const int points = scoreSelection(n, dice, &failure);
-    if (failure && n == 5)
-        emit scoringWrong(QStringLiteral("scoring is wrong"));
+    if (failure && n == 5) emit scoringWrong(QStringLiteral("scoring is wrong"));
 
     if (points > 0) {
         player.turnPoints += points;
@@ -221,16 +213,14 @@ void TServer::throwdice(int from, QByteArray args)
             else
                 getdice(d);
         }
-        if (computerPlayed(seat))
-            armComputer();
+        if (computerPlayed(seat)) armComputer();
         return;
     }
 
     const bool pondle = player.turnPoints == 0;
     pool = player.turnPoints;
     player.turnPoints = 0;
-    if (mondleGame)
-        sendAll(message(proto::MondlePoints, {num(pool)}));
+    if (mondleGame) sendAll(message(proto::MondlePoints, {num(pool)}));
     if (pondle)
         sendAll(message(proto::Pondle, {num(seat)}));
     else
@@ -241,8 +231,7 @@ void TServer::throwdice(int from, QByteArray args)
 void TServer::turndone(int from, QByteArray args)
 {
     const auto s = toInt(args);
-    if (!s || !turnRequest(from, *s))
-        return;
+    if (!s || !turnRequest(from, *s)) return;
     const int seat = *s;
     Seat &player = seats[seat];
 
@@ -257,23 +246,19 @@ void TServer::turndone(int from, QByteArray args)
 
     bool failure = false;
     const int points = scoreSelection(n, dice, &failure);
-    if (failure && n == 5)
-        emit scoringWrong(QStringLiteral("scoring is wrong"));
+    if (failure && n == 5) emit scoringWrong(QStringLiteral("scoring is wrong"));
     const bool pondle = player.turnPoints + points == 0;
     bool refused = false;
 
     if (points > 0 && player.turnPoints + points + player.total < FirstScore) {
         pool = 0;
-        if (mondleGame)
-            sendAll(message(proto::MondlePoints, {"0"}));
+        if (mondleGame) sendAll(message(proto::MondlePoints, {"0"}));
         player.turnPoints = 0;
         sendAll(message(proto::NotEnough, {num(seat)}));
         refused = true;
     } else if (points > 0) {
-        if (player.throws > 0 && pool > 0 && mondleGame)
-            player.turnPoints += pool;
-        if (mondleGame)
-            sendAll(message(proto::MondlePoints, {"0"}));
+        if (player.throws > 0 && pool > 0 && mondleGame) player.turnPoints += pool;
+        if (mondleGame) sendAll(message(proto::MondlePoints, {"0"}));
         pool = 0;
         player.turnPoints += points;
         player.total += player.turnPoints;
@@ -282,8 +267,7 @@ void TServer::turndone(int from, QByteArray args)
                 seats[mate].total = player.total;
     } else {
         pool = player.turnPoints;
-        if (mondleGame)
-            sendAll(message(proto::MondlePoints, {num(pool)}));
+        if (mondleGame) sendAll(message(proto::MondlePoints, {num(pool)}));
         player.turnPoints = 0;
     }
 
@@ -313,16 +297,13 @@ void TServer::endturn(int seat)
 
 void TServer::checkforwin(int seat)
 {
-    if (closing != 0)
-        return;
+    if (closing != 0) return;
     if (teamGame) {
-        if (seats[seat].total >= target)
-            closing = (seat + 1) % 6 + 1; // seat + 2, wrapping 5 -> 1 and 6 -> 2
+        if (seats[seat].total >= target) closing = (seat + 1) % 6 + 1; // seat + 2, wrapping 5 -> 1 and 6 -> 2
         return;
     }
     for (int s = 1; s <= 6; ++s)
-        if (seats[s].total >= target)
-            closing = s;
+        if (seats[s].total >= target) closing = s;
 }
 
 // ---- Timers ---------------------------------------------------------------------------------
@@ -348,8 +329,7 @@ void TServer::timer2Timer()
 void TServer::computerplayTimer()
 {
     computerSteps += 1;
-    if (computerSteps != 3)
-        return;
+    if (computerSteps != 3) return;
     const QByteArray seat = num(current);
     if (pendingThrow == 2) {
         // The throw re-arms the timer when the seat is still the computer's.
@@ -358,8 +338,7 @@ void TServer::computerplayTimer()
         return;
     }
     stopComputer();
-    if (!running || !turnOpen)
-        return;
+    if (!running || !turnOpen) return;
     applyComputerMove(cplay(n, dice, seats[current].turnPoints));
 }
 
