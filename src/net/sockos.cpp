@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +17,13 @@ namespace
 {
 
 int lookups = 0;
+
+// Game messages are a few bytes each and wait for no reply: send them without coalescing delay.
+void noDelay(int fd)
+{
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
 
 sockaddr_in makeAddr(quint32 addr, quint16 port)
 {
@@ -142,7 +150,9 @@ int lastError()
 
 Handle openStream()
 {
-    return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0) noDelay(fd);
+    return fd;
 }
 
 bool bind(Handle h, quint32 addr, quint16 port)
@@ -164,6 +174,7 @@ Handle accept(Handle h, quint32 *peerAddr)
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
     int fd = ::accept4(int(h), reinterpret_cast<sockaddr *>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd >= 0) noDelay(fd);
     if (fd >= 0 && peerAddr) *peerAddr = ntohl(sa.sin_addr.s_addr);
     return fd;
 }
