@@ -142,6 +142,8 @@ private:
     void drop(ServerConnection *conn);
 
     void getdice(int die);
+    void changeDie(int from, QByteArray args, int fromState, int toState, const char *flag);
+    void vindleWon(int seat);
     void endturn(int seat);
     void checkforwin(int seat);
     bool computerPlayed(int seat) const;

@@ -123,10 +123,7 @@ void TServer::findplayer()
     for (int d = 1; d <= n; ++d)
         getdice(d);
     if (checkforvindle(n, dice)) {
-        running = false;
-        sendAll(message(proto::FWinner, {num(current)}));
-        timer2.stop();
-        stopComputer();
+        vindleWon(current);
         return;
     }
     seats[current].throws = 0;
@@ -154,26 +151,31 @@ void TServer::decideWinner()
     stopComputer();
 }
 
-// ---- Dice selection -------------------------------------------------------------------------
-
-void TServer::usedice(int from, QByteArray args)
+// Every Vindle ends the game at once: no turn request is handled after it.
+void TServer::vindleWon(int seat)
 {
-    const auto s = toInt(cutField(args));
-    const auto d = toInt(args);
-    if (!s || !d || !turnRequest(from, *s) || *d < 1 || *d > 6) return;
-    Die &die = dice[*d];
-    if (die.state == Free) die.state = Selected;
-    sendAll(message(proto::Dice, {num(*d), num(die.face), "1"}));
+    sendAll(message(proto::FWinner, {num(seat)}));
+    running = false;
+    turnOpen = false;
+    timer2.stop();
+    stopComputer();
 }
 
-void TServer::unsetdice(int from, QByteArray args)
+// ---- Dice selection -------------------------------------------------------------------------
+
+void TServer::usedice(int from, QByteArray args) { changeDie(from, args, Free, Selected, "1"); }
+
+void TServer::unsetdice(int from, QByteArray args) { changeDie(from, args, Selected, Free, "0"); }
+
+// Moves a die from one state to another if it is in the first; the die is announced either way.
+void TServer::changeDie(int from, QByteArray args, int fromState, int toState, const char *flag)
 {
     const auto s = toInt(cutField(args));
     const auto d = toInt(args);
     if (!s || !d || !turnRequest(from, *s) || *d < 1 || *d > 6) return;
     Die &die = dice[*d];
-    if (die.state == Selected) die.state = Free;
-    sendAll(message(proto::Dice, {num(*d), num(die.face), "0"}));
+    if (die.state == fromState) die.state = toState;
+    sendAll(message(proto::Dice, {num(*d), num(die.face), flag}));
 }
 
 // ---- Throwing and ending a turn -------------------------------------------------------------
@@ -188,12 +190,8 @@ void TServer::throwdice(int from, QByteArray args)
     sendAll(message(proto::RollDice, {num(seat)}), seat);
 
     if (checkforvindle(n, dice)) {
-        sendAll(message(proto::FWinner, {num(current)}));
+        vindleWon(current);
         current = 0;
-        running = false;
-        turnOpen = false;
-        timer2.stop();
-        stopComputer();
         return;
     }
 
@@ -236,11 +234,7 @@ void TServer::turndone(int from, QByteArray args)
     Seat &player = seats[seat];
 
     if (checkforvindle(n, dice)) {
-        sendAll(message(proto::FWinner, {num(seat)}));
-        running = false;
-        turnOpen = false;
-        timer2.stop();
-        stopComputer();
+        vindleWon(seat);
         return;
     }
 
