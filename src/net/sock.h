@@ -36,6 +36,9 @@ QString sockErrorName(int wsaCode);
 // The text reported for an error: "Error #10061 (WSAECONNREFUSED)".
 QString sockErrorText(int wsaCode);
 
+// Every signal may be handled by closing or deleting the socket (deleteLater or delete); the socket
+// touches nothing of itself after such a handler returns. An exception thrown by an OnInfo receiver
+// is replaced by ESockException("Error here"). Destroying a TSock closes its handle silently.
 class TSock : public QObject
 {
     Q_OBJECT
@@ -45,28 +48,45 @@ public:
 
     QString HostName() const { return hostName; }
     // While connected only stores the value and reports "Setting HostName While Connected Has No Effect".
+    // Empty means every local address (listening) or this machine (connecting).
     void setHostName(const QString &name);
     QString PortName() const { return portName; }
     void setPortName(const QString &name);
 
     bool Connected() const { return connected; }
     bool Listen() const { return listening; }
-    // True starts listening on every local address, port PortName, backlog 5; throws ESockException.
-    // False closes the listener and reports "Listening Stopped".
+    // True starts listening on HostName (empty: every local address), port PortName, backlog 5, and
+    // reports "Listening Started"; "Listening Already Running" if it already listens. Throws
+    // ESockException: "Listen - Socket Already In Use" (handle open, also after a failed bind),
+    // "Listen - Error Binding Socket", "Listen - Error Starting Listen", or a lookup error.
+    // False closes the listener and reports "Listening Stopped" (no "Socket Closed").
     void setListen(bool on);
     // The port actually bound (useful with port "0" in tests); 0 when not listening.
     quint16 localPort() const;
 
     // Starts a non-blocking connect to HostName:PortName; returns Connected (false while connecting).
+    // With a handle already open it only returns Connected; a new connection starts with empty
+    // buffers. Completion is reported later by "Non-Blocking Socket Connected" and OnConnect; a
+    // failure only by an Error info. A failed host or port lookup throws ESockException ("Host Lookup -
+    // Could Not Find Host Entry" / "Port Lookup - Could Not Find Service Entry"), leaving it idle.
     bool Open();
-    // Closes the handle; reports "Socket Closed" unless it was listening. Never throws.
+    // Closes the handle and reports "Socket Closed" unless it was listening; returns whether the
+    // system accepted the close. Without a handle it does nothing and returns false. Never throws.
     bool Close();
-    // Appends to the send buffer and sends what the system takes; never blocks; throws when not connected.
+    // Appends to the send buffer and sends what the system takes; never blocks, returns true.
+    // Text sent while connecting leaves once connected. Throws "Send - Socket Not Connected" without a
+    // handle, "Send - Cannot Send On A Listener Socket" on a listener.
     bool Send(const QByteArray &data);
-    // Returns (and removes) up to `limit` buffered bytes, all of them when limit < 0.
+    // Returns (and removes) up to `limit` buffered bytes, all of them when limit < 0. Data received
+    // before the peer closed stays readable. Throws "Receive - Socket Not Connected" (no handle and
+    // nothing buffered), "Receive - Cannot Receive On A Listener Socket".
     QByteArray Receive(int limit = -1);
     // On a listener: accepts one waiting connection into a new connected TSock owned by this one,
     // or returns nullptr ("Could Not Accept Connection"). Throws when not listening.
+    // The new socket's signals are connected to nothing: connect them before returning to the event
+    // loop. Its set-up infos ("Setting PortName/HostName While Connected Has No Effect", sender = the
+    // new socket) go out through this listener's OnInfo, then "Created New TSock Structure".
+    // OnAccept is not raised again until Accept has been called.
     TSock *Accept();
 
     int tag = 0; // owner's mark (the server keeps the seat number here)
@@ -85,17 +105,23 @@ signals:
 
 private:
     void info(int code, const QString &msg);
-    void attachNotifiers(bool listener);
+    void attachNotifiers();
     void detachNotifiers();
+    void updateNotifiers();
     void handleReadable();
     void handleWritable();
     void handleError(int wsaCode);
-    void flushSendBuffer();
+    void sendOnce();
+    bool closeHandle();
 
-    int handle = -1;
+    qintptr handle = -1;
+    unsigned session = 0; // bumped on every close, so handlers can tell their handle is gone
     bool connected = false;
     bool connecting = false;
     bool listening = false;
+    bool acceptArmed = true;  // a listener waits for Accept before the next OnAccept
+    bool sendStalled = false; // a send failed: keep the data, stop asking for write readiness
+    TSock *infoVia = nullptr; // while set, infos go out through that socket's OnInfo
     QString hostName;
     QString portName;
     QByteArray recvBuffer;

@@ -1,7 +1,8 @@
 // Message framing and field cutting.
 #include "net/wire.h"
 
-namespace wire {
+namespace wire
+{
 
 int Splitter::feed(const QByteArray &bytes, QList<QByteArray> &out)
 {
@@ -10,30 +11,26 @@ int Splitter::feed(const QByteArray &bytes, QList<QByteArray> &out)
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = pending.indexOf(Terminator, start);
-        if (end < 0)
-            break;
+        if (end < 0) break;
         out.append(pending.mid(start, end - start));
         start = end + 1;
         ++count;
     }
-    if (start > 0)
-        pending.remove(0, start);
+    if (start > 0) pending.remove(0, start);
     return count;
 }
 
 Command splitCommand(const QByteArray &message)
 {
     const qsizetype plus = message.indexOf('+');
-    if (plus < 0)
-        return {};
+    if (plus < 0) return {};
     return {message.left(plus), message.mid(plus + 1)};
 }
 
 QByteArray cutField(QByteArray &args)
 {
     const qsizetype plus = args.indexOf('+');
-    if (plus < 0)
-        return {};
+    if (plus < 0) return {};
     QByteArray field = args.left(plus);
     args.remove(0, plus + 1);
     return field;
@@ -43,21 +40,17 @@ std::optional<qint32> toInt(const QByteArray &field)
 {
     qsizetype i = 0;
     const bool negative = !field.isEmpty() && field[0] == '-';
-    if (negative)
-        i = 1;
-    if (i >= field.size() || field.size() - i > 10)
-        return std::nullopt;
+    if (negative) i = 1;
+    if (i >= field.size()) return std::nullopt;
     qint64 value = 0;
     for (; i < field.size(); ++i) {
         const char c = field[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
+        if (value > qint64(INT32_MAX) + 1) return std::nullopt;
     }
-    if (negative)
-        value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return qint32(value);
 }
 

@@ -5,7 +5,8 @@
 #include <QList>
 #include <optional>
 
-namespace wire {
+namespace wire
+{
 
 inline constexpr char Terminator = char(0xFF);
 
@@ -40,6 +41,9 @@ std::optional<qint32> toInt(const QByteArray &field);
 
 // Builds a complete message: name, each field preceded by "+", then the terminator.
 QByteArray message(const char *name, std::initializer_list<QByteArray> fields);
-inline QByteArray num(qint64 n) { return QByteArray::number(n); }
+inline QByteArray num(qint64 n)
+{
+    return QByteArray::number(n);
+}
 
 } // namespace wire

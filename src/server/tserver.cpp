@@ -1,0 +1,385 @@
+// Game server session: listening, seating, the receive queue and its dispatch, logins,
+// chat and action relay, the watching switch, removing a player and leaving.
+#include "server/tserver.h"
+
+#include "net/protocol.h"
+#include "net/sock.h"
+
+#include <algorithm>
+
+using wire::cutField;
+using wire::message;
+using wire::num;
+using wire::toInt;
+
+namespace
+{
+
+// A seated peer over the socket layer.
+class SockConnection : public ServerConnection
+{
+public:
+    explicit SockConnection(TSock *s) : sock(s) {}
+    bool send(const QByteArray &bytes) override { return sock->Send(bytes); }
+    void close() override { sock->Close(); }
+    TSock *sock;
+};
+
+bool validSeat(int s)
+{
+    return s >= 1 && s <= 16;
+}
+
+} // namespace
+
+TServer::TServer(RandomSource &rng, QObject *parent) : QObject(parent), random(rng)
+{
+    // FormCreate: team numbers of the playing seats (1, 3, 5 against 2, 4, 6).
+    for (int s = 1; s <= 6; ++s)
+        seats[s].team = (s % 2 == 1) ? 1 : 2;
+
+    Sock1 = new TSock(this);
+    Sock1->setPortName(QString::number(proto::GamePort));
+    connect(Sock1, &TSock::OnAccept, this, [this](TSock *) { Sock1Accept(); });
+
+    socktimer.setTimerType(Qt::PreciseTimer);
+    socktimer.setSingleShot(true);
+    connect(&socktimer, &QTimer::timeout, this, &TServer::socktimerTimer);
+    delay.setInterval(2000);
+    connect(&delay, &QTimer::timeout, this, &TServer::delayTimer);
+    timer2.setInterval(1000);
+    connect(&timer2, &QTimer::timeout, this, &TServer::timer2Timer);
+    computerplay.setInterval(500);
+    connect(&computerplay, &QTimer::timeout, this, &TServer::computerplayTimer);
+    sinceDispatch.start();
+}
+
+TServer::~TServer()
+{
+    // The sockets are children of Sock1 and close silently when destroyed.
+    qDeleteAll(sockConnections);
+    sockConnections.clear();
+}
+
+void TServer::setPortName(const QString &port)
+{
+    Sock1->setPortName(port);
+}
+
+void TServer::startListening()
+{
+    Sock1->setListen(true);
+}
+
+void TServer::stopListening()
+{
+    if (Sock1->Listen()) Sock1->setListen(false);
+}
+
+quint16 TServer::listeningPort() const
+{
+    return Sock1->localPort();
+}
+
+void TServer::closeAll()
+{
+    stopListening();
+    for (int s = 1; s <= highest; ++s)
+        disconnectsock(s);
+}
+
+void TServer::setBotSpeed(int ms)
+{
+    computerplay.setInterval(ms);
+}
+
+// ---- Sockets --------------------------------------------------------------------------------
+
+void TServer::Sock1Accept()
+{
+    TSock *sock = Sock1->Accept();
+    if (!sock) return;
+    auto *conn = new SockConnection(sock);
+    sockConnections.insert(sock, conn);
+    connect(sock, &TSock::OnRead, this, [this](TSock *s, int) { Sock1Read(s); });
+    connect(sock, &TSock::OnDisconnect, this, &TServer::tempsockDisconnect);
+    connect(sock, &TSock::OnInfo, this, &TServer::tempsockInfo);
+    sock->tag = connectionAccepted(conn);
+}
+
+void TServer::Sock1Read(TSock *sock)
+{
+    ServerConnection *conn = sockConnections.value(sock);
+    if (!conn) return;
+    connectionData(conn, sock->Receive());
+}
+
+void TServer::tempsockDisconnect(TSock *sock)
+{
+    ServerConnection *conn = sockConnections.value(sock);
+    if (conn && seatOf(conn)) sock->Close();
+}
+
+void TServer::tempsockInfo(TSock *sock, int code, const QString &msg)
+{
+    if (msg == QLatin1String("Socket Closed")) {
+        ServerConnection *conn = sockConnections.take(sock);
+        if (!conn) return;
+        connectionClosed(conn);
+        delete conn;
+        sock->deleteLater();
+    } else if (code == siError && sockConnections.contains(sock)) {
+        // A connection that ends with an error (a reset) leaves like one that closed.
+        sock->Close();
+    }
+}
+
+// ---- Connection seam ------------------------------------------------------------------------
+
+int TServer::connectionAccepted(ServerConnection *conn)
+{
+    int candidate = 0;
+    if (highest == 0) {
+        highest = 1;
+        candidate = 1;
+    } else {
+        for (int k = 1; k <= highest && !candidate; ++k)
+            if (!seats[k].connected) candidate = k;
+        if (!candidate) candidate = highest;
+    }
+    if (candidate > 15) {
+        try {
+            conn->send(message(proto::Full, {""}));
+        } catch (const std::exception &) {
+        }
+        conn->close();
+        return 0;
+    }
+    int seat = candidate;
+    if (seats[candidate].connected) seat = ++highest;
+
+    const bool wasComputerTurn = running && seat == current && computerPlayed(seat);
+    seats[seat].connected = true;
+    seats[seat].connection = conn;
+    links[seat] = Link{};
+    links[seat].serial = nextSerial++;
+    // A player sitting down in the seat the computer is playing takes the turn over.
+    if (wasComputerTurn && !computerPlayed(seat)) stopComputer();
+    sendTo(seat, message(proto::SendLoginInfo, {num(seat)}));
+    return seat;
+}
+
+void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
+{
+    const int s = seatOf(conn);
+    if (!s) return;
+    Link &link = links[s];
+    QList<QByteArray> messages;
+    link.splitter.feed(bytes, messages);
+    for (QByteArray &m : messages)
+        queue.append({std::move(m), s, link.serial});
+    link.queued += int(messages.size());
+    if (!queue.isEmpty()) startSocktimer();
+    // No honest client comes near these: such a peer is dropped as if it had left.
+    if (link.queued > MaxQueued || link.splitter.pendingSize() > MaxPending) drop(conn);
+}
+
+void TServer::connectionClosed(ServerConnection *conn)
+{
+    if (const int s = seatOf(conn)) leave(s);
+}
+
+int TServer::seatOf(const ServerConnection *conn) const
+{
+    for (int s = 1; s <= highest; ++s)
+        if (seats[s].connected && seats[s].connection == conn) return s;
+    return 0;
+}
+
+void TServer::drop(ServerConnection *conn)
+{
+    const int s = seatOf(conn);
+    if (!s) return;
+    conn->close();
+    // The close normally reports back at once; make sure the seat is freed either way.
+    if (seats[s].connected && seats[s].connection == conn) leave(s);
+}
+
+void TServer::disconnectsock(int seat)
+{
+    if (seat >= 1 && seat <= highest && seats[seat].connected && seats[seat].connection)
+        drop(seats[seat].connection);
+}
+
+// ---- Sending --------------------------------------------------------------------------------
+
+void TServer::sendTo(int seat, const QByteArray &bytes)
+{
+    Seat &s = seats[seat];
+    if (!s.connected || !s.connection) return;
+    // A failing peer must not cut a broadcast short for the others.
+    try {
+        s.connection->send(bytes);
+    } catch (const std::exception &) {
+    }
+}
+
+void TServer::sendAll(const QByteArray &bytes, int except)
+{
+    for (int s = 1; s <= highest; ++s)
+        if (s != except) sendTo(s, bytes);
+}
+
+// ---- Queue and dispatch ---------------------------------------------------------------------
+
+void TServer::startSocktimer()
+{
+    if (socktimer.isActive()) return;
+    // One message per 10 ms tick; an idle queue waits for no tick that has not come due.
+    const qint64 wait = 10 - sinceDispatch.elapsed();
+    socktimer.start(int(std::clamp<qint64>(wait, 0, 10)));
+}
+
+void TServer::socktimerTimer()
+{
+    socktimer.stop();
+    sinceDispatch.restart();
+    if (queue.isEmpty()) return;
+    const Queued q = queue.takeFirst();
+    if (links[q.seat].serial == q.conn && links[q.seat].queued > 0) --links[q.seat].queued;
+    dispatch(q);
+    if (!queue.isEmpty()) socktimer.start(10);
+}
+
+void TServer::dispatch(const Queued &q)
+{
+    const wire::Command cmd = wire::splitCommand(q.message);
+    if (cmd.name.isEmpty()) return;
+    // Requests act only for the connection that is still in the seat they came from.
+    const bool live = seats[q.seat].connected && links[q.seat].serial == q.conn;
+    const int from = live ? q.seat : -1;
+
+    using Handler = void (TServer::*)(int, QByteArray);
+    static const struct {
+        const char *name;
+        Handler handler;
+    } table[] = {
+        {proto::LoginInfo, &TServer::receivedlogininfo},
+        {proto::KickHim, &TServer::kickhim},
+        {proto::Chat, &TServer::chat},
+        {proto::Action, &TServer::action},
+        {proto::StartGame, &TServer::startgame},
+        {proto::UseDice, &TServer::usedice},
+        {proto::UnsetDice, &TServer::unsetdice},
+        {proto::ThrowDice, &TServer::throwdice},
+        {proto::TurnDone, &TServer::turndone},
+        {proto::JustWatch, &TServer::justwatch},
+    };
+    for (const auto &row : table)
+        if (cmd.name == row.name) (this->*row.handler)(from, cmd.args);
+}
+
+// The seat a request names must be the seat of the connection it came on; 0 is the server itself.
+bool TServer::boundTo(int from, int seat) const
+{
+    return from == 0 || (from > 0 && from == seat);
+}
+
+// ---- Requests -------------------------------------------------------------------------------
+
+void TServer::receivedlogininfo(int from, QByteArray args)
+{
+    const auto s = toInt(cutField(args));
+    if (!s || !validSeat(*s) || !boundTo(from, *s) || from == 0) return;
+    const QByteArray version = cutField(args);
+    const QByteArray &name = args;
+    const int seat = *s;
+
+    seats[seat].name = name;
+    seats[seat].connected = true;
+    sendAll(message(proto::NewPlayerInfo, {num(seat), name}));
+    for (int j = 1; j <= highest; ++j)
+        if (j != seat && seats[j].connected)
+            sendTo(seat, message(proto::ExistingPlayers, {num(j), seats[j].name}));
+    if (version != proto::Version) {
+        sendTo(1, message(proto::HaveWrongVersion, {name}));
+        sendTo(seat, message(proto::WrongVersion, {""}));
+    }
+    if (running) {
+        sendTo(seat, message(proto::NextPlayer, {num(current)}));
+        QByteArray scores(proto::LoadScores);
+        for (int j = 1; j <= 7; ++j)
+            scores += '+' + num(seats[j].total);
+        sendTo(seat, scores + wire::Terminator);
+        sendTo(seat, message(proto::LoadStats, {mondleGame ? "z" : "n", teamGame ? "t" : "f", num(target),
+                                                num(n), num(seats[seat].turnsTaken), ""}));
+    }
+}
+
+void TServer::chat(int from, QByteArray args)
+{
+    const auto s = toInt(cutField(args));
+    if (!s || !validSeat(*s) || !boundTo(from, *s)) return;
+    const QByteArray mine = message(proto::Chat, {"You chat: " + args});
+    const QByteArray theirs = message(proto::Chat, {seats[*s].name + " chats: " + args});
+    for (int j = 1; j <= highest; ++j)
+        sendTo(j, j == *s ? mine : theirs);
+}
+
+void TServer::action(int from, QByteArray args)
+{
+    const auto s = toInt(cutField(args));
+    if (!s || !validSeat(*s) || !boundTo(from, *s)) return;
+    sendAll(message(proto::Me, {seats[*s].name + ' ' + args}));
+}
+
+void TServer::justwatch(int from, QByteArray args)
+{
+    const auto s = toInt(cutField(args));
+    if (!s || !validSeat(*s)) return;
+    const int seat = *s;
+    // A player switches their own seat; the host's window may switch any playing seat.
+    if (!(from == seat || (from == 1 && seat <= 6))) return;
+    if (seat == closing) return;
+    const QByteArray &mode = args;
+    if (mode == "2") {
+        seats[seat].watching = false;
+        sendAll(message(proto::JustWatching, {num(seat), "2"}));
+        // The player plays again: the computer lets go of the turn at once.
+        if (seat == current && !computerPlayed(seat)) stopComputer();
+    } else if (mode == "1" && seats[seat].connected) {
+        seats[seat].watching = true;
+        sendAll(message(proto::JustWatching, {num(seat), "1"}));
+        if (seat == current && running && turnOpen) {
+            // The computer continues from the dice as they lie.
+            computerSteps = 0;
+            computerplay.start();
+        }
+    }
+}
+
+void TServer::kickhim(int from, QByteArray args)
+{
+    const auto requester = toInt(cutField(args));
+    const auto target = toInt(cutField(args));
+    if (!requester || !target || *requester != 1 || from != 1 || !validSeat(*target)) return;
+    disconnectsock(*target);
+}
+
+void TServer::leave(int seat)
+{
+    Seat &s = seats[seat];
+    if (!s.connected) return;
+    const QByteArray name = s.name;
+    sendAll(message(proto::PlayerDisconnected, {num(seat), name}), seat);
+    s.connected = false;
+    s.connection = nullptr;
+    s.name.clear();
+    links[seat] = Link{};
+    if (running && seat == current) {
+        // The turn passes at once; a pause already running must not advance a second time.
+        delay.stop();
+        turnOpen = false;
+        findplayer();
+    }
+}
