@@ -221,10 +221,10 @@ namespace
 {
 
 // What a row of the dispatch table is seen to do: a widget's text, or one of a few other marks.
-QString observe(Tchat &w, const QString &what, const QStringList &sounds, const Recorder &rec)
+QString observe(Tchat &w, const QString &what, const Recorder &rec)
 {
     if (what == "chat") return lastChatLine(w);
-    if (what == "sound") return sounds.join(',');
+    if (what == "sound") return rec.sounds.join(',');
     if (what == "box") return rec.boxes.join(',') + (w.isClosed() ? " (closed)" : "");
     if (what == "ownSeat") return QString::number(w.client.ownSeat);
     if (what == "dice2") return QStringLiteral("%1,%2").arg(w.dice[2]->x()).arg(w.dice[2]->y());
@@ -316,15 +316,13 @@ void TestPlayerWindow::dispatchRows()
     Tchat w(random, testOptions({"Anna", "127.0.0.1"}, 1, 1, rec));
     w.client.ownName = QStringLiteral("Anna");
     w.client.ownSeat = 1;
-    QStringList sounds;
-    connect(&w, &Tchat::soundRequested, [&sounds](const QString &s) { sounds << s; });
     for (const QByteArray &m : before.split('\n')) {
         if (!m.isEmpty()) w.dispatch(m);
     }
-    sounds.clear();
+    rec.sounds.clear();
     w.receiveBytes(message + wire::Terminator);
     w.Timer1Timer();
-    QCOMPARE(observe(w, what, sounds, rec), seen);
+    QCOMPARE(observe(w, what, rec), seen);
 }
 
 void TestPlayerWindow::droppedMessages_data()
@@ -345,15 +343,13 @@ void TestPlayerWindow::droppedMessages()
     QFETCH(QByteArray, message);
     Recorder rec;
     Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    QStringList sounds;
-    connect(&w, &Tchat::soundRequested, [&sounds](const QString &s) { sounds << s; });
     w.receiveBytes(message + wire::Terminator + "CMD_timeup+" + wire::Terminator);
     w.Timer1Timer();
     QVERIFY(chatLines(w).isEmpty());
     for (int seat = 1; seat <= 6; ++seat)
         QCOMPARE(w.label_playername[seat]->text(), QStringLiteral("<Waiting>"));
     QCOMPARE(w.dice[2]->pos(), QPoint(3, 32));
-    QVERIFY(sounds.isEmpty());
+    QVERIFY(rec.sounds.isEmpty());
     QVERIFY(rec.boxes.isEmpty());
     // The next message is handled as usual.
     w.Timer1Timer();

@@ -17,6 +17,7 @@
 struct Recorder {
     QStringList boxes;
     QList<QUrl> opened;
+    QStringList sounds;
 };
 
 inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort, quint16 lobbyPort,
@@ -33,6 +34,7 @@ inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort,
     };
     o.chooseColour = [](QWidget *, const QColor &) { return std::optional<QColor>(); };
     o.openUrl = [&recorder](const QUrl &url) { recorder.opened << url; };
+    o.soundSink = [&recorder](const QString &name) { recorder.sounds << name; };
     return o;
 }
 

@@ -1,6 +1,8 @@
 // Pictures of the board drawn with QPainter, so they stay sharp and need no files.
 #include "client/boardart.h"
 
+#include "client/dicepainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -61,42 +63,9 @@ QPixmap turnLight(int size)
     return pm;
 }
 
-QPixmap die(int face, int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(1, 1, size - 2, size - 2);
-    QLinearGradient g(body.topLeft(), body.bottomRight());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, QColor(215, 215, 205));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.drawRoundedRect(body, size / 6.0, size / 6.0);
-
-    // Pip positions on a 3 x 3 grid, row by row.
-    static const char *layouts[7] = {"",          "....x....", "x.......x", "x...x...x",
-                                     "x.x...x.x", "x.x.x.x.x", "x.xx.xx.x"};
-    if (face < 1 || face > 6) return pm;
-    const qreal step = size / 4.0;
-    const qreal r = size / 11.0;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 20, 20));
-    for (int i = 0; i < 9; ++i) {
-        if (layouts[face][i] != 'x') continue;
-        const QPointF c(step * (1 + i % 3), step * (1 + i / 3));
-        p.drawEllipse(c, r, r);
-    }
-    return pm;
-}
-
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(die(5, size));
-    return icon;
+    return DicePainter::dieIcon(5, 48);
 }
 
 } // namespace boardart

@@ -28,4 +28,6 @@ struct ClientOptions {
         messageBox;
     std::function<std::optional<QColor>(QWidget *parent, const QColor &initial)> chooseColour;
     std::function<void(const QUrl &url)> openUrl;
+    // Receives the name of each sound instead of the speakers.
+    std::function<void(const QString &name)> soundSink;
 };

@@ -4,6 +4,7 @@
 #include "client/vindlestyle.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
+#include "windows/gamestart.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,6 +30,10 @@ int main(int argc, char *argv[])
     Tchat chat(random, options);
     TServer server(random);
     chat.attachServer(&server);
+    Tgamestartform gamestartform(&chat);
+    QObject::connect(&chat, &Tchat::gameStartWindowRequested, &gamestartform,
+                     [&] { gamestartform.showCentredOn(&chat); });
+    QObject::connect(&gamestartform, &Tgamestartform::startRequested, &chat, &Tchat::startgame);
 
     QObject::connect(&guard, &SingleInstance::activationRequested, &chat, [&chat] {
         chat.setWindowState(chat.windowState() & ~Qt::WindowMinimized);

@@ -5,6 +5,8 @@
 #include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/colortext.h"
+#include "client/cp1252.h"
+#include "client/sounds.h"
 #include "net/sock.h"
 #include "server/tserver.h"
 
@@ -35,6 +37,10 @@ Tchat::Tchat(RandomSource &random, ClientOptions options, QWidget *parent)
 
     Sock11 = new TSock(this);
     Sock11->setObjectName(QStringLiteral("Sock11"));
+
+    sounds = new SoundPlayer(this);
+    sounds->setObjectName(QStringLiteral("sounds"));
+    if (this->options.soundSink) sounds->setSink(this->options.soundSink);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -112,7 +118,10 @@ void Tchat::buildMenus()
 
     QMenu *opts = menuBar()->addMenu(QStringLiteral("&Options"));
     Playsounds1 = check(opts, "Playsounds1", QStringLiteral("Playsounds"), true, Qt::CTRL | Qt::Key_P);
-    connect(Playsounds1, &QAction::triggered, this, &Tchat::settingsChanged);
+    connect(Playsounds1, &QAction::triggered, this, [this](bool on) {
+        sounds->setPlaySounds(on);
+        emit settingsChanged();
+    });
 
     TurnSounds1 = opts->addMenu(QStringLiteral("Turn Sounds"));
     TurnSounds1->setObjectName(QStringLiteral("TurnSounds1"));
@@ -122,11 +131,11 @@ void Tchat::buildMenus()
     const QStringList turnCaptions = {QStringLiteral("Classic"), QStringLiteral("New"),
                                       QStringLiteral("Dice")};
     for (int n = 0; n < 3; ++n) {
-        QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == turnSounds);
+        QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == sounds->turnSounds());
         turnGroup->addAction(a);
         *turnItems[n].first = a;
         connect(a, &QAction::triggered, this, [this, n] {
-            turnSounds = n;
+            sounds->setTurnSounds(n);
             emit settingsChanged();
         });
     }
@@ -260,6 +269,14 @@ void Tchat::FlatButton1Click()
 void Tchat::StartGame1Click()
 {
     if (client.connected) emit gameStartWindowRequested();
+}
+
+void Tchat::startgame(const QByteArray &mondle, const QByteArray &team, const QByteArray &target,
+                      const QByteArray &dice)
+{
+    sendToServer(
+        wire::message(proto::StartGame, {mondle, team, target, dice, cp1252::encode(client.ownName)}));
+    emit settingsChanged(); // the start choices are kept for the next run
 }
 
 QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QString &text,

@@ -27,6 +27,7 @@ class QPushButton;
 class QTimer;
 class QWidget;
 class RandomSource;
+class SoundPlayer;
 class TServer;
 class TSock;
 namespace links
@@ -75,6 +76,10 @@ public:
     void mondlePoints(const QByteArray &data);
     bool isClosed() const { return closed; }
 
+    // Sends the start of a game with the game-start window's choices.
+    void startgame(const QByteArray &mondle, const QByteArray &team, const QByteArray &target,
+                   const QByteArray &dice);
+
     // ---- Chat (tchatchat.cpp) ------------------------------------------------------------
     // The one way anything is printed in the chat: bold up to the first ":", in a colour number.
     void addlinetochat(const QString &text, quint32 colour);
@@ -108,7 +113,6 @@ public:
     void winner(const QByteArray &data);
     void vindleWin(const QByteArray &data);
     void teamWinner(const QByteArray &data);
-    void playsounds(const QString &name);
     QString seatName(int seat) const;
     // Watchers listed as seat ": " name, in arrival order.
     const QStringList &spyEntries() const { return spies; }
@@ -183,9 +187,10 @@ public:
     QMenu *inputPopup = nullptr; // on the chat input
     QAction *Paste1 = nullptr;
 
-    // The Turn Sounds number (0 Classic, 1 New, 2 Dice) and the Bot Speed in milliseconds.
-    int turnSounds = 2;
+    // The Bot Speed in milliseconds.
     int botSpeed = 750;
+    // Plays the game's sounds; holds the Playsounds and Turn Sounds choices.
+    SoundPlayer *sounds = nullptr;
 
     TSock *sock = nullptr;   // the game connection
     TSock *Sock11 = nullptr; // the link to the local lobby program
@@ -193,7 +198,6 @@ public:
 
 signals:
     // Requests to parts of the program that other windows provide.
-    void soundRequested(const QString &name);
     void settingsChanged();       // a setting changed that the settings file keeps
     void loadSettingsRequested(); // the own playing seat was announced
     void currentGameChanged();    // the seats changed; the tally's current-game list follows

@@ -2,6 +2,7 @@
 // each showing what the server reported.
 #include "client/colortext.h"
 #include "client/cp1252.h"
+#include "client/sounds.h"
 #include "client/tchat.h"
 #include "server/randomsource.h"
 
@@ -34,22 +35,11 @@ void setLabelColour(QLabel *label, quint32 colour)
     label->setPalette(p);
 }
 
-// A score label read as a number; the board only ever shows numbers there.
-int scoreOf(const QLabel *label)
-{
-    return label->text().toInt();
-}
-
 } // namespace
 
 QString Tchat::seatName(int seat) const
 {
     return isPlayingSeat(seat) ? label_playername[seat]->text() : QString();
-}
-
-void Tchat::playsounds(const QString &name)
-{
-    if (Playsounds1->isChecked()) emit soundRequested(name);
 }
 
 void Tchat::clearBoard()
@@ -72,7 +62,7 @@ void Tchat::playerInfo(const QByteArray &message)
         if (*seat == client.ownSeat) {
             addlinetochat(QStringLiteral("You are spying."), colortext::Gray);
         } else {
-            playsounds(QStringLiteral("entered"));
+            sounds->playerArrived(*seat, client.ownSeat);
             addlinetochat(name + QStringLiteral(" is spying."), colortext::Gray);
         }
         return;
@@ -85,7 +75,7 @@ void Tchat::playerInfo(const QByteArray &message)
         emit currentGameChanged();
     } else {
         addlinetochat(name + QStringLiteral(" has Connected."), colortext::Gray);
-        playsounds(QStringLiteral("entered"));
+        sounds->playerArrived(*seat, client.ownSeat);
     }
 }
 
@@ -215,7 +205,7 @@ void Tchat::nextTurn(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
     if (!seat) return;
-    if (scoreOf(label_score[1]) > 9999) playsounds(QStringLiteral("lastturn"));
+    sounds->turnChanged(label_score[1]->text());
     client.currentSeat = *seat;
     if (*seat == client.ownSeat) {
         ++turnCounter;
@@ -232,16 +222,10 @@ void Tchat::nextTurn(const QByteArray &data)
         client.mayAct = true;
         status0->setText(QStringLiteral("Your Turn."));
         button_endturn->show();
-        if (turnSounds == 1) {
-            playsounds(QStringLiteral("turnnew"));
-        } else if (turnSounds == 0) {
-            playsounds(QStringLiteral("turn"));
-        } else {
-            bool nearEnd = false;
-            for (int s = 1; s <= 4 && !nearEnd; ++s)
-                nearEnd = scoreOf(label_score[s]) >= 10000;
-            playsounds(nearEnd ? QStringLiteral("lastturn") : QStringLiteral("dice2"));
-        }
+        QStringList scores;
+        for (int s = 1; s <= 6; ++s)
+            scores.append(label_score[s]->text());
+        sounds->ownTurnBegan(scores);
         light_turn->show();
     }
     if (isPlayingSeat(*seat)) image_turn->move(image_turn->x(), label_playername[*seat]->y());
@@ -259,7 +243,7 @@ void Tchat::diePlaced(const QByteArray &message)
     if (*flag == 1) {
         // Selected: into the side column.
         die->move(3, 32 * (*n - 1));
-        playsounds(QStringLiteral("placedice"));
+        sounds->diePlaced(*flag);
     } else {
         int left;
         int top;
@@ -315,8 +299,7 @@ void Tchat::turnResult(const QByteArray &message)
     if (isPlayingSeat(*seat)) label_score[*seat]->setText(total);
     status0->clear();
     status1->setText(seatName(*seat) + QStringLiteral(" Scored: ") + QString::number(*points));
-    if (*seat == client.ownSeat)
-        playsounds(*points == 0 ? QStringLiteral("turnoverbad") : QStringLiteral("turnovergood"));
+    sounds->turnResult(*seat, client.ownSeat, *points);
 }
 
 void Tchat::pondled(const QByteArray &data)
@@ -326,7 +309,7 @@ void Tchat::pondled(const QByteArray &data)
     if (*seat == client.ownSeat) {
         status0->clear();
         status1->setText(QStringLiteral("You PONDLED!"));
-        playsounds(QStringLiteral("pondle"));
+        sounds->pondled(*seat, client.ownSeat);
         emit tallyAddToMine(4);
     } else {
         status1->setText(seatName(*seat) + QStringLiteral(" PONDLED"));
@@ -401,18 +384,17 @@ void Tchat::winner(const QByteArray &data)
     QStringList names, scores;
     scoreCardColumns(*this, names, scores);
     emit scoreCardRow(names, scores, name);
+    sounds->winnerAnnounced(name, client.ownName);
     if (name != client.ownName) {
         const QString text = name + QStringLiteral(" has Won the Game!");
         status0->setText(text);
         label_winner1->setText(text);
         label_winner2->setText(text);
-        playsounds(QStringLiteral("gameover"));
         if (client.ownSeat <= 6) emit tallyGame(name);
     } else {
         status0->setText(QStringLiteral("Congratulations! You Won!"));
         label_winner1->setText(QStringLiteral("You are the Winner!! Way to Go!"));
         label_winner2->setText(QStringLiteral("You are the Winner!! Way to Go!"));
-        playsounds(QStringLiteral("winner"));
         emit tallyGame(QStringLiteral("addtomine"));
     }
     panel_winner->show();
@@ -429,7 +411,7 @@ void Tchat::vindleWin(const QByteArray &data)
     client.currentSeat = 5;
     button_throwdice->hide();
     button_endturn->hide();
-    playsounds(QStringLiteral("vindle"));
+    sounds->vindleWon();
     const QString name = seatName(*seat);
     QStringList names, scores;
     scoreCardColumns(*this, names, scores);
@@ -464,7 +446,7 @@ void Tchat::teamWinner(const QByteArray &data)
     status0->setText(text);
     label_winner1->setText(text);
     label_winner2->setText(text);
-    playsounds(QStringLiteral("gameover"));
+    sounds->teamWon();
     panel_winner->show();
     if (client.isHost) {
         label_mondle->clear();

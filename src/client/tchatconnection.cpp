@@ -2,6 +2,7 @@
 // the receive queue with its timer, the dispatch table and the ways the window closes.
 #include "client/colortext.h"
 #include "client/cp1252.h"
+#include "client/sounds.h"
 #include "client/tchat.h"
 #include "net/protocol.h"
 #include "net/sock.h"
@@ -236,7 +237,7 @@ void Tchat::notEnough(const QByteArray &)
 void Tchat::rollDice(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
-    if (seat && *seat != client.ownSeat) playsounds(QStringLiteral("dice"));
+    if (seat) sounds->diceRolled(*seat, client.ownSeat);
 }
 
 void Tchat::timeUp(const QByteArray &)

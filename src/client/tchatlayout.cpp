@@ -1,8 +1,10 @@
 // Player window layout: the board at its design size on a teal ground, the chat at the bottom right.
 #include "client/boardart.h"
+#include "client/boardground.h"
 #include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/colortext.h"
+#include "client/dicepainter.h"
 #include "client/tchat.h"
 
 #include <QFrame>
@@ -13,7 +15,6 @@ namespace
 {
 
 constexpr QSize BoardSize(642, 474);
-const QColor Teal(0, 128, 128);
 const QColor Felt(18, 92, 60);
 const QColor PanelFace(226, 236, 230);
 
@@ -79,11 +80,7 @@ QFrame *scoringPanel(QWidget *parent, const QString &name, const QRect &geometry
 
 void Tchat::buildBoard()
 {
-    auto *ground = named(new QWidget(this), QStringLiteral("ground"));
-    QPalette gp = ground->palette();
-    gp.setColor(QPalette::Window, Teal);
-    ground->setPalette(gp);
-    ground->setAutoFillBackground(true);
+    auto *ground = named(new BoardGround(this), QStringLiteral("ground"));
     setCentralWidget(ground);
 
     panel_board1 = named(new QWidget(ground), QStringLiteral("panel_board1"));
@@ -154,8 +151,9 @@ void Tchat::buildBoard()
     auto *sideColumn = named(new QFrame(panel_dicepanel), QStringLiteral("image_sideborder"));
     sideColumn->setGeometry(37, 1, 2, 197);
     sideColumn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    const QList<QPixmap> pictures = DicePainter::dicePictures(devicePixelRatio());
     for (int face = 0; face <= 6; ++face)
-        imagelist_dice[face] = boardart::die(face);
+        imagelist_dice[face] = pictures.value(face);
     for (int n = 1; n <= 6; ++n) {
         dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(),
                         QRect(3, 32 * (n - 1), 32, 32));
