@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -30,10 +32,15 @@ int main(int argc, char *argv[])
     Tchat chat(random, options);
     TServer server(random);
     chat.attachServer(&server);
-    Tgamestartform gamestartform(&chat);
-    QObject::connect(&chat, &Tchat::gameStartWindowRequested, &gamestartform,
-                     [&] { gamestartform.showCentredOn(&chat); });
-    QObject::connect(&gamestartform, &Tgamestartform::startRequested, &chat, &Tchat::startgame);
+    // The other windows are made as the message loop starts, just before the command line is
+    // read: the game-start window decodes its picture, which would hold the player window back.
+    std::unique_ptr<Tgamestartform> gamestartform;
+    QTimer::singleShot(0, &chat, [&] {
+        gamestartform = std::make_unique<Tgamestartform>(&chat);
+        QObject::connect(&chat, &Tchat::gameStartWindowRequested, gamestartform.get(),
+                         [&] { gamestartform->showCentredOn(&chat); });
+        QObject::connect(gamestartform.get(), &Tgamestartform::startRequested, &chat, &Tchat::startgame);
+    });
 
     QObject::connect(&guard, &SingleInstance::activationRequested, &chat, [&chat] {
         chat.setWindowState(chat.windowState() & ~Qt::WindowMinimized);
