@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace
@@ -82,6 +83,7 @@ private slots:
     void phraseGate();
     void linkUnderPointer();
     void scrollChatOff();
+    void colourChoices();
     void pasteReplacesInput();
     void quickInstructions();
     void botRemarks();
@@ -282,6 +284,28 @@ void TestChatWindow::scrollChatOff()
     QVERIFY(!w.ScrollChatOff1->isChecked());
     w.addlinetochat(QStringLiteral("another line"), colortext::Gray);
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestChatWindow::colourChoices()
+{
+    SeatedWindow s(random);
+    QSignalSpy saved(&s.w, &Tchat::settingsChanged);
+    s.rec.colour = QColor(255, 0, 0);
+    s.w.TextColor1->trigger();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(s.w.mychat->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // A cancelled text colour keeps the colour and saves nothing; the action colour always saves.
+    s.rec.colour.reset();
+    s.w.TextColor1->trigger();
+    s.w.ActionColor1->trigger();
+    QCOMPARE(saved.count(), 2);
+    s.rec.colour = QColor(0, 0, 128);
+    s.w.ActionColor1->trigger();
+    s.w.mychat->setText(QStringLiteral("hi"));
+    s.w.sendit();
+    s.w.mychat->setText(QStringLiteral("/me nods"));
+    s.w.sendit();
+    QCOMPARE(s.sentUntilMarker(), QByteArrayList({"CMD_chat+2+hi|clRed", "CMD_action+2+nods|clNavy"}));
 }
 
 void TestChatWindow::pasteReplacesInput()

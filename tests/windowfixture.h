@@ -18,6 +18,7 @@ struct Recorder {
     QStringList boxes;
     QList<QUrl> opened;
     QStringList sounds;
+    std::optional<QColor> colour; // the colour dialog's answer; none: cancelled
 };
 
 inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort, quint16 lobbyPort,
@@ -32,7 +33,7 @@ inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort,
         recorder.boxes << text;
         return QMessageBox::Ok;
     };
-    o.chooseColour = [](QWidget *, const QColor &) { return std::optional<QColor>(); };
+    o.chooseColour = [&recorder](QWidget *, const QColor &) { return recorder.colour; };
     o.openUrl = [&recorder](const QUrl &url) { recorder.opened << url; };
     o.soundSink = [&recorder](const QString &name) { recorder.sounds << name; };
     return o;

@@ -92,8 +92,11 @@ public:
     void ActionColor1Click();
     void setTextSize(int points);
     void setScrollChatOff(bool on);
+    // The player's own chat colour (also the input line's) and action colour, as colour numbers.
     quint32 textColour() const { return textColor; }
+    void setTextColour(quint32 colour);
     quint32 actionColour() const { return actionColor; }
+    void setActionColour(quint32 colour) { actionColor = colour; }
 
     // ---- Board handlers (tchatboard.cpp) -------------------------------------------------
     void clearBoard();

@@ -102,21 +102,26 @@ static std::optional<QColor> pickColour(const ClientOptions &options, QWidget *p
     return chosen;
 }
 
+void Tchat::setTextColour(quint32 colour)
+{
+    textColor = colour;
+    QPalette p = mychat->palette();
+    p.setColor(QPalette::Text, colortext::toQColor(textColor));
+    mychat->setPalette(p);
+}
+
 void Tchat::TextColor1Click()
 {
     const auto chosen = pickColour(options, this, colortext::toQColor(textColor));
     if (!chosen) return;
-    textColor = colortext::fromQColor(*chosen);
-    QPalette p = mychat->palette();
-    p.setColor(QPalette::Text, colortext::toQColor(textColor));
-    mychat->setPalette(p);
+    setTextColour(colortext::fromQColor(*chosen));
     emit settingsChanged();
 }
 
 void Tchat::ActionColor1Click()
 {
     if (const auto chosen = pickColour(options, this, colortext::toQColor(actionColor)))
-        actionColor = colortext::fromQColor(*chosen);
+        setActionColour(colortext::fromQColor(*chosen));
     // Kept whether or not a colour was chosen, as the game always did.
     emit settingsChanged();
 }

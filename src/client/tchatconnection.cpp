@@ -60,8 +60,9 @@ void Tchat::processparams()
 
 bool Tchat::hostpress()
 {
+    Q_ASSERT(server);
+    if (!server) return false;
     try {
-        if (!server) throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
         server->setPortName(QString::number(options.gamePort));
         server->startListening();
     } catch (const ESockException &e) {

@@ -44,7 +44,7 @@ QFrame *panel(QWidget *parent, const QString &name, const QRect &geometry, const
     return f;
 }
 
-void setTextColour(QWidget *w, const QColor &c)
+void setForeground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
@@ -93,7 +93,7 @@ void Tchat::buildBoard()
     // Left column: Mondle points, start button, the seats, the scoring summary.
     label_mondle = label(b, QStringLiteral("label_mondle"), QString(), QRect(6, 2, 158, 16));
     label_mondle->setFont(boardFont(12, true));
-    setTextColour(label_mondle, Qt::white);
+    setForeground(label_mondle, Qt::white);
     button_start = named(new QPushButton(QStringLiteral("Start Game"), b), QStringLiteral("button_start"));
     button_start->setGeometry(6, 20, 156, 26);
     button_start->setFont(boardFont(12, true));
@@ -140,11 +140,11 @@ void Tchat::buildBoard()
     label_stats->setWordWrap(true);
     label_stats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_stats->setFont(boardFont(11, true));
-    setTextColour(label_stats, Qt::white);
+    setForeground(label_stats, Qt::white);
     QLabel *title = label(b, QStringLiteral("label_title"), QStringLiteral("Vindle"), QRect(6, 434, 158, 36));
     title->setFont(boardFont(30, true));
     title->setAlignment(Qt::AlignCenter);
-    setTextColour(title, QColor(190, 230, 225));
+    setForeground(title, QColor(190, 230, 225));
 
     // Right column: the dice table, its buttons and banner, the status lines.
     panel_dicepanel = panel(b, QStringLiteral("panel_dicepanel"), QRect(170, 4, 469, 199), Felt);
@@ -183,8 +183,8 @@ void Tchat::buildBoard()
         l->setFont(boardFont(14, true));
         l->setAlignment(Qt::AlignCenter);
     }
-    setTextColour(label_winner1, colortext::toQColor(colortext::Teal).darker(160));
-    setTextColour(label_winner2, colortext::toQColor(colortext::Silver));
+    setForeground(label_winner1, colortext::toQColor(colortext::Teal).darker(160));
+    setForeground(label_winner2, colortext::toQColor(colortext::Silver));
     panel_winner->hide();
 
     status0 =
@@ -194,7 +194,7 @@ void Tchat::buildBoard()
     status1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *l : {status0, status1}) {
         l->setFont(boardFont(12, true));
-        setTextColour(l, Qt::white);
+        setForeground(l, Qt::white);
     }
 
     buildChat(b);
