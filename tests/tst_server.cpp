@@ -236,6 +236,7 @@ private slots:
     {
         RandomSource random(1);
         TServer server(random);
+        server.setListenAddress("127.0.0.1");
         server.setPortName("0");
         server.startListening();
         const quint16 port = server.listeningPort();
@@ -282,8 +283,10 @@ private slots:
     {
         RandomSource random(1);
         TServer first(random), second(random);
+        first.setListenAddress("127.0.0.1");
         first.setPortName("0");
         first.startListening();
+        second.setListenAddress("127.0.0.1");
         second.setPortName(QString::number(first.listeningPort()));
         try {
             second.startListening();

@@ -27,6 +27,7 @@ inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort,
     ClientOptions o;
     o.arguments = arguments;
     o.gamePort = gamePort;
+    o.listenAddress = QStringLiteral("127.0.0.1");
     o.lobbyPort = lobbyPort;
     o.messageBox = [&recorder](QWidget *, QMessageBox::Icon, const QString &text,
                                QMessageBox::StandardButtons) {

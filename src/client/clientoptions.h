@@ -16,6 +16,8 @@ struct ClientOptions {
     // The command-line parameters, without the program name.
     QStringList arguments;
     quint16 gamePort = proto::GamePort;
+    // Address a hosting copy listens on; empty means every address (players join over the network).
+    QString listenAddress;
     quint16 lobbyPort = proto::LobbyPort;
     // Where the settings and tally files live: the executable's directory.
     QString programDir;

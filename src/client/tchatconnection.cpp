@@ -63,6 +63,7 @@ bool Tchat::hostpress()
     Q_ASSERT(server);
     if (!server) return false;
     try {
+        server->setListenAddress(options.listenAddress);
         server->setPortName(QString::number(options.gamePort));
         server->startListening();
     } catch (const ESockException &e) {

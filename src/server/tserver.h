@@ -55,6 +55,8 @@ public:
     // The listening socket `Sock1`. startListening throws ESockException with the socket
     // layer's text ("Listen - Error Binding Socket" when the port is taken).
     void setPortName(const QString &port);
+    // Local address to listen on; empty (the default) means every address.
+    void setListenAddress(const QString &address);
     void startListening();
     void stopListening();
     quint16 listeningPort() const;
