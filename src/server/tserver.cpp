@@ -66,6 +66,8 @@ void TServer::setPortName(const QString &port)
     Sock1->setPortName(port);
 }
 
+void TServer::setListenAddress(const QString &address) { Sock1->setHostName(address); }
+
 void TServer::startListening()
 {
     Sock1->setListen(true);
