@@ -2,6 +2,7 @@
 // links under the pointer, scrolling, paste, and the computer player's remarks.
 #include "client/chatinput.h"
 #include "client/colortext.h"
+#include "client/gamekeys.h"
 #include "server/randomsource.h"
 #include "windowfixture.h"
 
@@ -324,8 +325,10 @@ void TestChatWindow::quickInstructions()
     Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
     w.QuickInstructions1->trigger();
     const QStringList lines = chatLines(w);
-    QCOMPARE(lines.size(), 5);
+    // The five game lines, then the keyboard's moves.
+    QCOMPARE(lines.size(), 5 + gamekeys::helpLines().size());
     QCOMPARE(lines.first(), QStringLiteral("[Click on Scoring dice to keep them.]"));
+    QVERIFY(lines.join(u' ').contains(QLatin1String("Alt+T throws the dice")));
     QCOMPARE(runsOfLastLine(w).first().colour, QColor(0, 0, 255));
 }
 

@@ -37,9 +37,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<Tgamestartform> gamestartform;
     QTimer::singleShot(0, &chat, [&] {
         gamestartform = std::make_unique<Tgamestartform>(&chat);
-        QObject::connect(&chat, &Tchat::gameStartWindowRequested, gamestartform.get(),
-                         [&] { gamestartform->showCentredOn(&chat); });
-        QObject::connect(gamestartform.get(), &Tgamestartform::startRequested, &chat, &Tchat::startgame);
+        chat.setGameStartWindow(gamestartform.get());
     });
 
     QObject::connect(&guard, &SingleInstance::activationRequested, &chat, [&chat] {

@@ -49,6 +49,7 @@ Tchat::Tchat(RandomSource &random, ClientOptions options, QWidget *parent)
 
     buildBoard();
     buildMenus();
+    buildKeys();
     FormCreate();
 }
 
@@ -119,7 +120,7 @@ void Tchat::buildMenus()
     QMenu *opts = menuBar()->addMenu(QStringLiteral("&Options"));
     Playsounds1 = check(opts, "Playsounds1", QStringLiteral("Playsounds"), true, Qt::CTRL | Qt::Key_P);
     connect(Playsounds1, &QAction::triggered, this, [this](bool on) {
-        sounds->setPlaySounds(on);
+        setPlaySounds(on);
         emit settingsChanged();
     });
 
@@ -135,7 +136,7 @@ void Tchat::buildMenus()
         turnGroup->addAction(a);
         *turnItems[n].first = a;
         connect(a, &QAction::triggered, this, [this, n] {
-            sounds->setTurnSounds(n);
+            setTurnSounds(n);
             emit settingsChanged();
         });
     }
@@ -152,8 +153,7 @@ void Tchat::buildMenus()
         speedGroup->addAction(a);
         *slot = a;
         connect(a, &QAction::triggered, this, [this, ms = ms] {
-            botSpeed = ms;
-            if (server) server->setBotSpeed(ms);
+            setBotSpeed(ms);
             emit settingsChanged();
         });
     }
@@ -187,6 +187,10 @@ void Tchat::buildMenus()
     connect(ResetScreenLocation1, &QAction::triggered, this, &Tchat::ResetScreenLocation1Click);
     opts->addSeparator();
     JustWatch1 = check(opts, "JustWatch1", QStringLiteral("Just Watch"), false);
+    connect(JustWatch1, &QAction::triggered, this, [this](bool checked) {
+        JustWatch1->setChecked(!checked); // the mark follows the server's answer, not the click
+        JustWatch1Click();
+    });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     TallyList1 = item(view, "TallyList1", QStringLiteral("Tally List"), Qt::CTRL | Qt::Key_T);
@@ -203,9 +207,9 @@ void Tchat::buildMenus()
         item(help, "QuickInstructions1", QStringLiteral("Quick Instructions"), Qt::CTRL | Qt::Key_I);
     connect(QuickInstructions1, &QAction::triggered, this, &Tchat::QuickInstructions1Click);
 
-    // These open windows and act on seats that arrive with their own changes; until then the
-    // items are shown but cannot be chosen.
-    for (QAction *a : {JustWatch1, TallyList1, ScoreCard1, SpyList1, PhraseList1, Help1, About1})
+    // These open windows that arrive with their own changes; until then the items are shown but
+    // cannot be chosen.
+    for (QAction *a : {TallyList1, ScoreCard1, SpyList1, PhraseList1, Help1, About1})
         a->setEnabled(false);
 
     PopupMenu1 = new QMenu(this);
@@ -216,11 +220,16 @@ void Tchat::buildMenus()
     UnsetJustWatch1 = item(PopupMenu1, "UnsetJustWatch1", QStringLiteral("Unset Just Watch"));
     for (QAction *a : {RemoveFromGame1, SetToJustWatch1, UnsetJustWatch1})
         a->setEnabled(false);
+    connect(RemoveFromGame1, &QAction::triggered, this, &Tchat::RemoveFromGame1Click);
+    connect(SetToJustWatch1, &QAction::triggered, this, &Tchat::SetToJustWatch1Click);
+    connect(UnsetJustWatch1, &QAction::triggered, this, &Tchat::UnsetJustWatch1Click);
     for (int seat = 2; seat <= 6; ++seat) {
         QLabel *label = label_playername[seat];
         label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this,
-                [this, label](const QPoint &pos) { PopupMenu1->popup(label->mapToGlobal(pos)); });
+        connect(label, &QWidget::customContextMenuRequested, this, [this, label, seat](const QPoint &pos) {
+            label_playername2ContextPopup(seat);
+            PopupMenu1->popup(label->mapToGlobal(pos));
+        });
     }
 
     chatPopup = new QMenu(this);
@@ -256,27 +265,6 @@ void Tchat::ResetScreenLocation1Click()
 {
     showNormal();
     setWindowFrame(3, 3, client.defaultWidth, client.defaultHeight);
-}
-
-void Tchat::FlatButton1Click()
-{
-    if (client.connected)
-        emit gameStartWindowRequested();
-    else
-        messageBox(QMessageBox::NoIcon, QStringLiteral("you are not connected"));
-}
-
-void Tchat::StartGame1Click()
-{
-    if (client.connected) emit gameStartWindowRequested();
-}
-
-void Tchat::startgame(const QByteArray &mondle, const QByteArray &team, const QByteArray &target,
-                      const QByteArray &dice)
-{
-    sendToServer(
-        wire::message(proto::StartGame, {mondle, team, target, dice, cp1252::encode(client.ownName)}));
-    emit settingsChanged(); // the start choices are kept for the next run
 }
 
 QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QString &text,

@@ -1,7 +1,7 @@
 // The player window: board, chat and menus, and the one connection to the game server.
 // Its work is split by concern: tchat.cpp (creation, menus), tchatlayout.cpp (widgets),
 // tchatconnection.cpp (start-up, connection, queue, dispatch), tchatchat.cpp (chat),
-// tchatboard.cpp (board handlers).
+// tchatboard.cpp (board handlers), tchatactions.cpp (the player's moves and the host's controls).
 #pragma once
 
 #include "client/clientoptions.h"
@@ -26,10 +26,12 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QWidget;
+class QShortcut;
 class RandomSource;
 class SoundPlayer;
 class TServer;
 class TSock;
+class Tgamestartform;
 namespace links
 {
 struct Link;
@@ -76,9 +78,36 @@ public:
     void mondlePoints(const QByteArray &data);
     bool isClosed() const { return closed; }
 
+    // ---- Player actions (tchatactions.cpp) -----------------------------------------------
+    // The game-start window this window shows for "Start Game"; it lives as long as the program.
+    void setGameStartWindow(Tgamestartform *form);
+    Tgamestartform *gameStartWindow() const { return gamestartform; }
+    // A request for the current turn may go out: the own seat moves, may act, and is connected.
+    bool ownMoveOpen() const;
+    // The window whose own seat is 1 steers the game, hosting or not.
+    bool hostControls() const { return client.isHost || client.ownSeat == 1; }
+    // A click on die n (1 to 6): selects a die on the table or takes a selected one back.
+    void dice1Click(int n);
+    void button_throwdiceClick();
+    void button_endturnClick();
+    void FlatButton1Click(); // the start button on the board
+    void StartGame1Click();  // File, "Start Game"
     // Sends the start of a game with the game-start window's choices.
     void startgame(const QByteArray &mondle, const QByteArray &team, const QByteArray &target,
                    const QByteArray &dice);
+    void JustWatch1Click();
+    // The seat pop-up opens on seat's name label: remembers the seat, enables the items for the host.
+    void label_playername2ContextPopup(int seat);
+    void RemoveFromGame1Click();
+    void SetToJustWatch1Click();
+    void UnsetJustWatch1Click();
+    // Asks the server to remove the player of `seat`; only the host may.
+    void kicking(int seat);
+
+    // Options the settings file restores; each updates its menu item as well.
+    void setPlaySounds(bool on);
+    void setTurnSounds(int choice);
+    void setBotSpeed(int ms); // 1000, 500, or anything else for 750
 
     // ---- Chat (tchatchat.cpp) ------------------------------------------------------------
     // The one way anything is printed in the chat: bold up to the first ":", in a colour number.
@@ -117,6 +146,8 @@ public:
     void vindleWin(const QByteArray &data);
     void teamWinner(const QByteArray &data);
     QString seatName(int seat) const;
+    // Shows a seat's name and keeps the label's name for screen readers in step.
+    void setSeatName(int seat, const QString &name);
     // Watchers listed as seat ": " name, in arrival order.
     const QStringList &spyEntries() const { return spies; }
 
@@ -142,6 +173,7 @@ public:
     std::array<QPixmap, 7> imagelist_dice; // picture 0 blank, 1 to 6 with that many pips
     std::array<QString, 7> diceMark;       // "o" thrown this throw, "c" set aside earlier
     std::array<int, 7> diceTag{};          // last selection flag received
+    std::array<int, 7> diceFace{};         // the face each die shows, 0 for none
     QFrame *panel_5 = nullptr;
     QFrame *panel_6 = nullptr;
     QPushButton *button_throwdice = nullptr;
@@ -150,6 +182,7 @@ public:
     ChatView *mainchat = nullptr;
     ChatInput *mychat = nullptr;
     std::array<QPushButton *, 11> b_phrase{}; // buttons 1 to 10
+    std::array<QShortcut *, 7> diceKeys{};    // Alt+1 to Alt+6
     int turnCounter = 0;
 
     // ---- Menu items --------------------------------------------------------------------
@@ -190,7 +223,7 @@ public:
     QMenu *inputPopup = nullptr; // on the chat input
     QAction *Paste1 = nullptr;
 
-    // The Bot Speed in milliseconds.
+    // The Bot Speed in milliseconds (also the settings file's number).
     int botSpeed = 750;
     // Plays the game's sounds; holds the Playsounds and Turn Sounds choices.
     SoundPlayer *sounds = nullptr;
@@ -215,6 +248,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // tchat.cpp
@@ -222,8 +256,13 @@ private:
     void buildMenus();
     void setWindowFrame(int left, int top, int width, int height);
     void ResetScreenLocation1Click();
-    void FlatButton1Click();
-    void StartGame1Click();
+    // tchatboard.cpp
+    void gameEnded();
+    void showBanner(const QString &text);
+    // tchatactions.cpp
+    void buildKeys();
+    void showHostControls();
+    void updateDieDescription(int n);
     // tchatlayout.cpp
     void buildBoard();
     void buildChat(QWidget *parent);
@@ -242,6 +281,7 @@ private:
     RandomSource &random;
     ClientOptions options;
     TServer *server = nullptr;
+    Tgamestartform *gamestartform = nullptr;
     std::unique_ptr<QLockFile> runningMarker;
 
     wire::Splitter splitter;

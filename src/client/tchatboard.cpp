@@ -42,6 +42,12 @@ QString Tchat::seatName(int seat) const
     return isPlayingSeat(seat) ? label_playername[seat]->text() : QString();
 }
 
+void Tchat::setSeatName(int seat, const QString &name)
+{
+    label_playername[seat]->setText(name);
+    label_playername[seat]->setAccessibleName(QStringLiteral("Seat %1: %2").arg(seat).arg(name));
+}
+
 void Tchat::clearBoard()
 {
     for (int seat = 1; seat <= 6; ++seat)
@@ -67,7 +73,7 @@ void Tchat::playerInfo(const QByteArray &message)
         }
         return;
     }
-    label_playername[*seat]->setText(name);
+    setSeatName(*seat, name);
     if (*seat == client.ownSeat) {
         addlinetochat(QStringLiteral("You are Connected."), colortext::Gray);
         addlinetochat(QStringLiteral("Press Control-i for Quick Instructions."), colortext::Gray);
@@ -95,7 +101,7 @@ void Tchat::playerLeft(const QByteArray &message)
         if (!(label->text() == Waiting && resetName[*seat] == Waiting))
             addlinetochat(label->text() + QStringLiteral(" disconnected."), colortext::Gray);
         // Seat 2 falls back to the computer player.
-        label->setText(seatText == "2" ? BotSeat2 : resetName[*seat]);
+        setSeatName(*seat, seatText == "2" ? BotSeat2 : resetName[*seat]);
         image_eyes[*seat]->hide();
     }
     emit currentGameChanged();
@@ -128,7 +134,7 @@ void Tchat::gameStarted(const QByteArray &message)
     else
         addlinetochat(QStringLiteral("You have started a game."), colortext::Gray);
     if (label_playername[2]->text() == Waiting) {
-        label_playername[2]->setText(BotSeat2);
+        setSeatName(2, BotSeat2);
         addlinetochat(QStringLiteral("Vave is a bot, he says \"Hello and Good Luck!\""), colortext::Gray);
     }
     for (int seat = 1; seat <= 6; ++seat) {
@@ -146,7 +152,7 @@ void Tchat::gameStarted(const QByteArray &message)
         description += QStringLiteral(" TEAM GAME");
         for (int seat = 3; seat <= 6; ++seat) {
             if (label_playername[seat]->text() == Waiting) {
-                label_playername[seat]->setText(client.botNames[seat - 3]);
+                setSeatName(seat, client.botNames[seat - 3]);
                 resetName[seat] = client.botNames[seat - 3];
             }
         }
@@ -174,6 +180,8 @@ void Tchat::gameDescription(const QByteArray &message)
     const auto turns = wire::toInt(wire::cutField(data));
     if (!turns) return;
     turnCounter = *turns;
+    // A game is running: a seat-1 newcomer gets the start button only when it ends.
+    button_start->hide();
 
     QString description = diceCount == "6" ? QStringLiteral("6 Dice") : QStringLiteral("5 Dice");
     dice[6]->setVisible(diceCount == "6");
@@ -183,7 +191,7 @@ void Tchat::gameDescription(const QByteArray &message)
     if (team == "t") {
         for (int seat = 3; seat <= 6; ++seat) {
             if (label_playername[seat]->text() == Waiting) {
-                label_playername[seat]->setText(client.botNames[seat - 3]);
+                setSeatName(seat, client.botNames[seat - 3]);
                 resetName[seat] = client.botNames[seat - 3];
             }
         }
@@ -216,7 +224,10 @@ void Tchat::nextTurn(const QByteArray &data)
     if (name != client.ownName) {
         status0->setText(name + QStringLiteral("'s turn."));
         client.mayAct = false;
+        // No button of the own move shows during another player's turn, not even a throw button
+        // left over from a turn the clock took away.
         button_endturn->hide();
+        button_throwdice->hide();
         light_turn->hide();
     } else {
         client.mayAct = true;
@@ -240,6 +251,7 @@ void Tchat::diePlaced(const QByteArray &message)
     if (!n || !face || !flag || *n < 1 || *n > 6 || *face < 0 || *face > 6) return;
     QLabel *die = dice[*n];
     die->setPixmap(imagelist_dice[*face]);
+    diceFace[*n] = *face;
     if (*flag == 1) {
         // Selected: into the side column.
         die->move(3, 32 * (*n - 1));
@@ -263,6 +275,7 @@ void Tchat::diePlaced(const QByteArray &message)
         diceTag[*n] = *flag;
         diceMark[*n] = QStringLiteral("o");
     }
+    updateDieDescription(*n);
     if (client.currentSeat == client.ownSeat) client.mayAct = true;
 }
 
@@ -273,8 +286,10 @@ void Tchat::dieSetAside(const QByteArray &message)
     const auto face = wire::toInt(data);
     if (!n || !face || *n < 1 || *n > 6 || *face < 0 || *face > 6) return;
     dice[*n]->setPixmap(imagelist_dice[*face]);
+    diceFace[*n] = *face;
     dice[*n]->move(3, 32 * (*n - 1));
     diceMark[*n] = QStringLiteral("c");
+    updateDieDescription(*n);
 }
 
 void Tchat::runningTurnScore(const QByteArray &message)
@@ -373,13 +388,32 @@ void scoreCardColumns(const Tchat &w, QStringList &names, QStringList &scores)
 
 } // namespace
 
+void Tchat::gameEnded()
+{
+    // Seat 5, not 0: in a game with a fifth seat, that seat counts as moving until the next turn.
+    client.currentSeat = 5;
+    button_throwdice->hide();
+    button_endturn->hide();
+    // Nobody's turn any more; the light would otherwise stay lit for whoever moved last.
+    light_turn->hide();
+}
+
+void Tchat::showBanner(const QString &text)
+{
+    label_winner1->setText(text);
+    label_winner2->setText(text);
+    panel_winner->show();
+    if (hostControls()) {
+        label_mondle->clear();
+        button_start->show();
+    }
+}
+
 void Tchat::winner(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
     if (!seat) return;
-    client.currentSeat = 5;
-    button_throwdice->hide();
-    button_endturn->hide();
+    gameEnded();
     const QString name = seatName(*seat);
     QStringList names, scores;
     scoreCardColumns(*this, names, scores);
@@ -388,19 +422,12 @@ void Tchat::winner(const QByteArray &data)
     if (name != client.ownName) {
         const QString text = name + QStringLiteral(" has Won the Game!");
         status0->setText(text);
-        label_winner1->setText(text);
-        label_winner2->setText(text);
         if (client.ownSeat <= 6) emit tallyGame(name);
+        showBanner(text);
     } else {
         status0->setText(QStringLiteral("Congratulations! You Won!"));
-        label_winner1->setText(QStringLiteral("You are the Winner!! Way to Go!"));
-        label_winner2->setText(QStringLiteral("You are the Winner!! Way to Go!"));
         emit tallyGame(QStringLiteral("addtomine"));
-    }
-    panel_winner->show();
-    if (client.isHost) {
-        label_mondle->clear();
-        button_start->show();
+        showBanner(QStringLiteral("You are the Winner!! Way to Go!"));
     }
 }
 
@@ -408,9 +435,7 @@ void Tchat::vindleWin(const QByteArray &data)
 {
     const auto seat = wire::toInt(data);
     if (!seat) return;
-    client.currentSeat = 5;
-    button_throwdice->hide();
-    button_endturn->hide();
+    gameEnded();
     sounds->vindleWon();
     const QString name = seatName(*seat);
     QStringList names, scores;
@@ -419,37 +444,22 @@ void Tchat::vindleWin(const QByteArray &data)
     if (*seat == client.ownSeat) {
         status0->setText(QStringLiteral("You Have Won!"));
         status1->setText(QStringLiteral("YOU VINDLED!"));
-        label_winner1->setText(QStringLiteral("You Vindled!!!"));
-        label_winner2->setText(QStringLiteral("You Vindled!!!"));
         emit tallyGame(QStringLiteral("addtomine"));
         emit tallyAddToMine(3);
+        showBanner(QStringLiteral("You Vindled!!!"));
     } else {
         status0->setText(name + QStringLiteral(" Has Won!"));
         status1->setText(name + QStringLiteral(" VINDLED!"));
-        label_winner1->setText(name + QStringLiteral(" Vindled!"));
-        label_winner2->setText(name + QStringLiteral(" Vindled!"));
         if (client.ownSeat <= 6) emit tallyGame(name);
-    }
-    panel_winner->show();
-    if (client.isHost) {
-        label_mondle->clear();
-        button_start->show();
+        showBanner(name + QStringLiteral(" Vindled!"));
     }
 }
 
 void Tchat::teamWinner(const QByteArray &data)
 {
-    client.currentSeat = 5;
-    button_throwdice->hide();
-    button_endturn->hide();
+    gameEnded();
     const QString text = cp1252::decode(data) + QStringLiteral(" has Won the Game!");
     status0->setText(text);
-    label_winner1->setText(text);
-    label_winner2->setText(text);
     sounds->teamWon();
-    panel_winner->show();
-    if (client.isHost) {
-        label_mondle->clear();
-        button_start->show();
-    }
+    showBanner(text);
 }

@@ -6,6 +6,7 @@
 #include "client/chatview.h"
 #include "client/colortext.h"
 #include "client/cp1252.h"
+#include "client/gamekeys.h"
 #include "net/protocol.h"
 
 #include <QAction>
@@ -92,6 +93,9 @@ void Tchat::QuickInstructions1Click()
              "[If you do not roll any scoring die your turn is over and you lose all points that turn.]",
          })
         addlinetochat(QLatin1String(line), colortext::Blue);
+    // The keyboard's moves, until the help window has a page for them.
+    for (const QString &line : gamekeys::helpLines())
+        addlinetochat(line, colortext::Blue);
 }
 
 static std::optional<QColor> pickColour(const ClientOptions &options, QWidget *parent, const QColor &initial)

@@ -73,8 +73,7 @@ bool Tchat::hostpress()
     client.isHost = true;
     // The host's own window always plays through the loopback address.
     openGameConnection(QStringLiteral("127.0.0.1"), server->listeningPort());
-    button_start->show();
-    StartGame1->setEnabled(true);
+    showHostControls();
     return true;
 }
 
@@ -275,6 +274,8 @@ void Tchat::sendloginfo(const QByteArray &data)
     if (!seat) return;
     client.ownSeat = *seat;
     client.connected = true;
+    // Seat 1 steers the game, also on a server that no player hosts.
+    if (client.ownSeat == 1) showHostControls();
     sendToServer(wire::message(proto::LoginInfo, {wire::num(client.ownSeat), QByteArray(proto::Version),
                                                   cp1252::encode(client.ownName)}));
 }

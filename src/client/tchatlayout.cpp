@@ -94,7 +94,8 @@ void Tchat::buildBoard()
     label_mondle = label(b, QStringLiteral("label_mondle"), QString(), QRect(6, 2, 158, 16));
     label_mondle->setFont(boardFont(12, true));
     setForeground(label_mondle, Qt::white);
-    button_start = named(new QPushButton(QStringLiteral("Start Game"), b), QStringLiteral("button_start"));
+    // The "&" makes Alt+S a click on the button while it shows.
+    button_start = named(new QPushButton(QStringLiteral("&Start Game"), b), QStringLiteral("button_start"));
     button_start->setGeometry(6, 20, 156, 26);
     button_start->setFont(boardFont(12, true));
     button_start->hide();
@@ -111,13 +112,17 @@ void Tchat::buildBoard()
                                        QStringLiteral("<Waiting>"), QRect(34, top, 82, 20));
         label_playername[seat]->setFont(boardFont(12, true));
         label_playername[seat]->setProperty("seat", seat);
+        setSeatName(seat, label_playername[seat]->text());
+        image_eyes[seat]->setAccessibleName(QStringLiteral("Seat %1 watches").arg(seat));
         label_score[seat] = label(panel_scores, QStringLiteral("label_score%1").arg(seat),
                                   QStringLiteral("0"), QRect(116, top, 40, 20));
         label_score[seat]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label_score[seat]->setFont(boardFont(12, true));
+        label_score[seat]->setAccessibleDescription(QStringLiteral("Seat %1 score").arg(seat));
     }
     image_turn = label(panel_scores, QStringLiteral("image_turn"), QString(), QRect(3, 8, 12, 20));
     image_turn->setPixmap(boardart::turnMarker(12, 20));
+    image_turn->setAccessibleName(QStringLiteral("Turn marker"));
     label_throws = label(panel_scores, QStringLiteral("label_throws"), QStringLiteral("Throws:"),
                          QRect(8, 148, 146, 20));
 
@@ -158,17 +163,20 @@ void Tchat::buildBoard()
         dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(),
                         QRect(3, 32 * (n - 1), 32, 32));
         dice[n]->setPixmap(imagelist_dice[0]);
+        dice[n]->setAccessibleName(QStringLiteral("Die %1").arg(n));
+        dice[n]->setCursor(Qt::PointingHandCursor);
         diceMark[n] = QString();
         diceTag[n] = 0;
     }
 
     light_turn = label(b, QStringLiteral("light_turn"), QString(), QRect(174, 211, 20, 20));
     light_turn->setPixmap(boardart::turnLight(20));
+    light_turn->setAccessibleName(QStringLiteral("Your turn"));
     button_throwdice =
-        named(new QPushButton(QStringLiteral("Throw Dice"), b), QStringLiteral("button_throwdice"));
+        named(new QPushButton(QStringLiteral("&Throw Dice"), b), QStringLiteral("button_throwdice"));
     button_throwdice->setGeometry(200, 208, 100, 26);
     button_throwdice->hide();
-    button_endturn = named(new QPushButton(QStringLiteral("End Turn"), b), QStringLiteral("button_endturn"));
+    button_endturn = named(new QPushButton(QStringLiteral("&End Turn"), b), QStringLiteral("button_endturn"));
     button_endturn->setGeometry(306, 208, 100, 26);
     button_endturn->hide();
     for (QPushButton *button : {button_throwdice, button_endturn})

@@ -1,0 +1,24 @@
+// The keyboard's game moves and their help lines.
+#include "client/gamekeys.h"
+
+namespace gamekeys
+{
+
+QKeySequence dieKey(int n)
+{
+    return QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n));
+}
+
+QStringList helpLines()
+{
+    return {
+        QStringLiteral("[Keys, also while typing a chat line: Alt+1 to Alt+6 click die 1 to 6 (keep it, or "
+                       "put a kept die back).]"),
+        QStringLiteral("[Alt+T throws the dice, Alt+E ends your turn, Alt+S opens Start Game.]"),
+        QStringLiteral("[Start Game: Up and Down change the score, Tab and Space choose, Enter starts, Esc "
+                       "closes.]"),
+        QStringLiteral("[Questions: Enter or Y answers Yes, Esc or N answers No.]"),
+    };
+}
+
+} // namespace gamekeys

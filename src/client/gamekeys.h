@@ -1,0 +1,17 @@
+// The keyboard's game moves: the keys themselves and the lines that tell the player about them.
+#pragma once
+
+#include <QKeySequence>
+#include <QStringList>
+
+namespace gamekeys
+{
+
+// Die n (1 to 6) is clicked with Alt+n; the throw, end-turn and start buttons carry Alt+T, Alt+E
+// and Alt+S in their captions.
+QKeySequence dieKey(int n);
+
+// The keys as the help lists them, one line each.
+QStringList helpLines();
+
+} // namespace gamekeys
