@@ -19,6 +19,8 @@ struct Recorder {
     QList<QUrl> opened;
     QStringList sounds;
     std::optional<QColor> colour; // the colour dialog's answer; none: cancelled
+    // The answer to a question (a box with Yes and No); other boxes are answered Ok.
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
 };
 
 inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort, quint16 lobbyPort,
@@ -30,9 +32,9 @@ inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort,
     o.listenAddress = QStringLiteral("127.0.0.1");
     o.lobbyPort = lobbyPort;
     o.messageBox = [&recorder](QWidget *, QMessageBox::Icon, const QString &text,
-                               QMessageBox::StandardButtons) {
+                               QMessageBox::StandardButtons buttons) {
         recorder.boxes << text;
-        return QMessageBox::Ok;
+        return buttons.testFlag(QMessageBox::Yes) ? recorder.answer : QMessageBox::Ok;
     };
     o.chooseColour = [&recorder](QWidget *, const QColor &) { return recorder.colour; };
     o.openUrl = [&recorder](const QUrl &url) { recorder.opened << url; };
