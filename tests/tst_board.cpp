@@ -890,9 +890,13 @@ void TestBoard::keyboard()
     s.w->show();
     s.w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-    s.handle(ThreeSeated + '\n' + turnOf(1));
     s.w->mychat->setFocus();
     QVERIFY(s.w->mychat->hasFocus());
+    // Seat 1 between games: Alt+S is the start button.
+    QSignalSpy startWindow(s.w.get(), &Tchat::gameStartWindowRequested);
+    QTest::keyClick(s.w->mychat, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(startWindow.count(), 1);
+    s.handle(ThreeSeated + "\nCMD_startgame+Bob+n+f+5000+5+\n" + turnOf(1));
     auto key = [&](int n) { QTest::keyClick(s.w->mychat, Qt::Key(Qt::Key_0 + n), Qt::AltModifier); };
 
     // Die 6 is not on a five-dice table; the throw button shows only after a die was clicked.

@@ -55,16 +55,12 @@ void Tchat::dice1Click(int n)
     if (n < 1 || n > 6) return;
     // Dice set aside in earlier throws never react.
     if (!ownMoveOpen() || diceMark[n] != QLatin1String("o")) return;
-    const QByteArray fields[] = {wire::num(client.ownSeat), wire::num(n)};
-    if (dice[n]->x() == SideColumnLeft) {
-        sendToServer(wire::message(proto::UnsetDice, {fields[0], fields[1]}));
-        button_throwdice->show();
-        sounds->ownDieTakenBack();
-    } else {
-        // The server's answer moves the die and sounds it.
-        sendToServer(wire::message(proto::UseDice, {fields[0], fields[1]}));
-        button_throwdice->show();
-    }
+    const bool kept = dice[n]->x() == SideColumnLeft;
+    // The server's answer moves the die (and sounds a die kept).
+    sendToServer(
+        wire::message(kept ? proto::UnsetDice : proto::UseDice, {wire::num(client.ownSeat), wire::num(n)}));
+    button_throwdice->show();
+    if (kept) sounds->ownDieTakenBack();
 }
 
 void Tchat::button_throwdiceClick()

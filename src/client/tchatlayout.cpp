@@ -182,16 +182,20 @@ void Tchat::buildBoard()
     for (QPushButton *button : {button_throwdice, button_endturn})
         button->setFont(boardFont(12, true));
 
+    // The banner shows only between games, when the buttons are hidden, so it takes their row.
     panel_winner = named(new QFrame(b), QStringLiteral("panel_winner"));
-    panel_winner->setGeometry(410, 206, 229, 30);
+    panel_winner->setGeometry(172, 206, 466, 30);
+    panel_winner->setStyleSheet(
+        QStringLiteral("QFrame#panel_winner { background: rgba(0, 24, 24, 150);"
+                       " border: 1px solid rgba(192, 192, 192, 150); border-radius: 6px; }"));
     // The banner's text is drawn twice, one pixel apart, in teal and silver.
-    label_winner1 = label(panel_winner, QStringLiteral("label_winner1"), QString(), QRect(1, 1, 228, 29));
-    label_winner2 = label(panel_winner, QStringLiteral("label_winner2"), QString(), QRect(0, 0, 228, 29));
+    label_winner1 = label(panel_winner, QStringLiteral("label_winner1"), QString(), QRect(1, 1, 466, 30));
+    label_winner2 = label(panel_winner, QStringLiteral("label_winner2"), QString(), QRect(0, 0, 466, 30));
     for (QLabel *l : {label_winner1, label_winner2}) {
-        l->setFont(boardFont(14, true));
+        l->setFont(boardFont(18, true));
         l->setAlignment(Qt::AlignCenter);
     }
-    setForeground(label_winner1, colortext::toQColor(colortext::Teal).darker(160));
+    setForeground(label_winner1, colortext::toQColor(colortext::Teal));
     setForeground(label_winner2, colortext::toQColor(colortext::Silver));
     panel_winner->hide();
 
