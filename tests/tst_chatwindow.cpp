@@ -99,7 +99,8 @@ void TestChatWindow::receivedLine_data()
     QTest::addColumn<QString>("bold");
     QTest::addColumn<QString>("regular");
     QTest::addColumn<QColor>("colour");
-    const QColor white(255, 255, 255);
+    // White (the fallback for a missing or unreadable colour) would vanish on the white page.
+    const QColor white = QColor(255, 255, 255).darker(300);
     QTest::newRow("name bold, text regular") << QByteArray("Bob chats: hi|clRed") << "Bob chats:"
                                              << " hi" << QColor(255, 0, 0);
     QTest::newRow("hex colour") << QByteArray("Bob chats: hi|$00FF8000") << "Bob chats:"
@@ -114,6 +115,9 @@ void TestChatWindow::receivedLine_data()
                                               << " hi" << white;
     QTest::newRow("only the first bar") << QByteArray("Bob chats: a|b|clRed") << "Bob chats:"
                                         << " a" << white;
+    QTest::newRow("explicit white") << QByteArray("Bob chats: hi|clWhite") << "Bob chats:" << " hi" << white;
+    QTest::newRow("silver stays") << QByteArray("Bob chats: hi|clSilver") << "Bob chats:" << " hi"
+                                  << QColor(192, 192, 192);
     QTest::newRow("code page text") << QByteArray("Zo\xEB chats: \x80 5|clRed")
                                     << QStringLiteral("Zoë chats:") << QStringLiteral(" € 5")
                                     << QColor(255, 0, 0);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <cmath>
 
 ChatView::ChatView(QWidget *parent) : QTextEdit(parent)
 {
@@ -19,8 +20,24 @@ ChatView::ChatView(QWidget *parent) : QTextEdit(parent)
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void ChatView::addLine(const QString &text, const QColor &colour)
+namespace
 {
+
+double luminance(const QColor &c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); }
+
+// A line coloured like the page (white, which unreadable colours fall back to, among them) would
+// vanish: draw it darker, or lighter on a dark page, so that no message is lost to the eye.
+QColor readableOn(const QColor &colour, const QColor &page)
+{
+    if (std::abs(luminance(colour) - luminance(page)) >= 0.2) return colour;
+    return luminance(page) > 0.5 ? colour.darker(300) : colour.lighter(300);
+}
+
+} // namespace
+
+void ChatView::addLine(const QString &text, const QColor &wanted)
+{
+    const QColor colour = readableOn(wanted, viewport()->palette().color(QPalette::Base));
     setUpdatesEnabled(false);
     QScrollBar *bar = verticalScrollBar();
     const int keptScroll = bar->value();

@@ -12,8 +12,9 @@ class ChatView : public QTextEdit
 public:
     explicit ChatView(QWidget *parent = nullptr);
 
-    // Appends a line: the text up to and including its first ":" bold, the rest regular.
-    void addLine(const QString &text, const QColor &colour);
+    // Appends a line: the text up to and including its first ":" bold, the rest regular. A colour
+    // too close to the page's is drawn darker so the line stays readable.
+    void addLine(const QString &text, const QColor &wanted);
 
     // With scrolling off, a reader who scrolled back stays where they are while lines arrive.
     bool scrollOff() const { return keepView; }
