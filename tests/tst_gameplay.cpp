@@ -57,8 +57,9 @@ void bankStraight(Tchat &w)
     endTurn(w);
 }
 
-// Starts a five-dice game to 5000 from the host's board, through the game-start window.
-void startFromTheBoard(Tchat &host, Tgamestartform &form)
+// Starts a five-dice game to 5000 from the host's board, through the game-start window, with
+// the mouse or from the keyboard.
+void startFromTheBoard(Tchat &host, Tgamestartform &form, bool keyboard = false)
 {
     click(host.button_start);
     QTRY_VERIFY(form.isVisible());
@@ -66,7 +67,10 @@ void startFromTheBoard(Tchat &host, Tgamestartform &form)
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(score, Qt::Key_Down);
     QCOMPARE(score->text(), QStringLiteral("5000"));
-    click(form.findChild<QPushButton *>(QStringLiteral("button_start")));
+    if (keyboard)
+        QTest::keyClick(score, Qt::Key_Return);
+    else
+        click(form.findChild<QPushButton *>(QStringLiteral("button_start")));
     QVERIFY(!form.isVisible());
 }
 
@@ -197,7 +201,7 @@ void TestGameplay::soloAgainstTheComputer()
     QTRY_VERIFY_WITH_TIMEOUT(w.client.connected, Patience);
     QTRY_COMPARE_WITH_TIMEOUT(w.label_playername[1]->text(), QStringLiteral("You"), Patience);
 
-    startFromTheBoard(w, form);
+    startFromTheBoard(w, form, true);
     QTRY_COMPARE_WITH_TIMEOUT(w.label_playername[2]->text(), QStringLiteral("Vave"), Patience);
     for (int turn = 1; turn <= 4; ++turn) {
         bankStraight(w);
