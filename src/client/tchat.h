@@ -258,6 +258,8 @@ private:
     void ResetScreenLocation1Click();
     // tchatboard.cpp
     void gameEnded();
+    QString showDiceCount(const QByteArray &diceCount);
+    void applyTeams(bool team);
     void showBanner(const QString &text);
     // tchatactions.cpp
     void buildKeys();

@@ -143,31 +143,44 @@ void Tchat::gameStarted(const QByteArray &message)
         image_eyes[seat]->hide();
     }
 
-    QString description = diceCount == "6" ? QStringLiteral("6 Dice") : QStringLiteral("5 Dice");
-    dice[6]->setVisible(diceCount == "6");
-    panel_6->setVisible(diceCount == "6");
-    panel_5->setVisible(diceCount != "6");
+    QString description = showDiceCount(diceCount);
     description += kind == "z" ? QStringLiteral(" MONDLE") : QStringLiteral(" VINDLE");
-    if (team == "t") {
-        description += QStringLiteral(" TEAM GAME");
-        for (int seat = 3; seat <= 6; ++seat) {
-            if (label_playername[seat]->text() == Waiting) {
-                setSeatName(seat, client.botNames[seat - 3]);
-                resetName[seat] = client.botNames[seat - 3];
-            }
-        }
-        for (int seat = 1; seat <= 6; ++seat) {
-            const quint32 colour = seat % 2 == 0 ? colortext::Orange : colortext::Black;
-            setLabelColour(label_playername[seat], colour);
-            setLabelColour(label_score[seat], colour);
-        }
-    } else {
-        for (int seat = 3; seat <= 6; ++seat)
-            resetName[seat] = Waiting;
-    }
+    applyTeams(team == "t");
+    if (team == "t") description += QStringLiteral(" TEAM GAME");
     description += QStringLiteral(" Play to ") + target + QStringLiteral(" game.");
     addlinetochat(description, colortext::Gray);
     label_stats->setText(description);
+}
+
+// Shows the dice and the scoring panel of the game's dice count; gives the description's start.
+QString Tchat::showDiceCount(const QByteArray &diceCount)
+{
+    dice[6]->setVisible(diceCount == "6");
+    panel_6->setVisible(diceCount == "6");
+    panel_5->setVisible(diceCount != "6");
+    return diceCount == "6" ? QStringLiteral("6 Dice") : QStringLiteral("5 Dice");
+}
+
+// A team game puts the bots in the empty seats 3 to 6 and colours the orange team; otherwise
+// seats 3 to 6 return to "<Waiting>" when their players leave.
+void Tchat::applyTeams(bool team)
+{
+    if (!team) {
+        for (int seat = 3; seat <= 6; ++seat)
+            resetName[seat] = Waiting;
+        return;
+    }
+    for (int seat = 3; seat <= 6; ++seat) {
+        if (label_playername[seat]->text() == Waiting) {
+            setSeatName(seat, client.botNames[seat - 3]);
+            resetName[seat] = client.botNames[seat - 3];
+        }
+    }
+    for (int seat = 1; seat <= 6; ++seat) {
+        const quint32 colour = seat % 2 == 0 ? colortext::Orange : colortext::Black;
+        setLabelColour(label_playername[seat], colour);
+        setLabelColour(label_score[seat], colour);
+    }
 }
 
 void Tchat::gameDescription(const QByteArray &message)
@@ -183,28 +196,10 @@ void Tchat::gameDescription(const QByteArray &message)
     // A game is running: a seat-1 newcomer gets the start button only when it ends.
     button_start->hide();
 
-    QString description = diceCount == "6" ? QStringLiteral("6 Dice") : QStringLiteral("5 Dice");
-    dice[6]->setVisible(diceCount == "6");
-    panel_6->setVisible(diceCount == "6");
-    panel_5->setVisible(diceCount != "6");
+    QString description = showDiceCount(diceCount);
     description += kind == "z" ? QStringLiteral(" Mondle") : QStringLiteral(" Vindle");
-    if (team == "t") {
-        for (int seat = 3; seat <= 6; ++seat) {
-            if (label_playername[seat]->text() == Waiting) {
-                setSeatName(seat, client.botNames[seat - 3]);
-                resetName[seat] = client.botNames[seat - 3];
-            }
-        }
-        description += QStringLiteral(" Team");
-        for (int seat = 1; seat <= 6; ++seat) {
-            const quint32 colour = seat % 2 == 0 ? colortext::Orange : colortext::Black;
-            setLabelColour(label_playername[seat], colour);
-            setLabelColour(label_score[seat], colour);
-        }
-    } else {
-        for (int seat = 3; seat <= 6; ++seat)
-            resetName[seat] = Waiting;
-    }
+    applyTeams(team == "t");
+    if (team == "t") description += QStringLiteral(" Team");
     label_stats->setText(description + QStringLiteral(" Play to ") + target + QStringLiteral(" Game."));
     label_throws->setText(QStringLiteral("Throws: ") + QString::number(turnCounter));
 }

@@ -113,7 +113,11 @@ void TServer::Sock1Read(TSock *sock)
 {
     ServerConnection *conn = sockConnections.value(sock);
     if (!conn) return;
-    connectionData(conn, sock->Receive());
+    try {
+        connectionData(conn, sock->Receive());
+    } catch (const ESockException &) {
+        // Nothing buffered on a closed handle: nothing to hand on.
+    }
 }
 
 void TServer::tempsockDisconnect(TSock *sock)
