@@ -42,6 +42,20 @@ QByteArray turnOf(int seat)
            QByteArray::number(seat);
 }
 
+// An unconnected window that takes itself for Anna in seat 1, after the given server lines.
+struct AnnaWindow {
+    explicit AnnaWindow(RandomSource &random, const QByteArray &lines = {})
+        : w(random, testOptions({QStringLiteral("Anna")}, 1, 1, rec))
+    {
+        w.client.ownSeat = 1;
+        w.client.ownName = QStringLiteral("Anna");
+        for (const QByteArray &m : lines.split('\n'))
+            w.dispatch(m);
+    }
+    Recorder rec;
+    Tchat w;
+};
+
 // A window joined to a stand-in server and given `seat`; what it sends is read at the server.
 struct SeatedWindow {
     // `realBoxes` shows the real message boxes instead of recording them.
@@ -248,12 +262,8 @@ void TestBoard::playerLeft()
     QFETCH(QString, name);
     QFETCH(QString, chat);
     QFETCH(quint32, colour);
-    Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.client.ownSeat = 1;
-    w.client.ownName = QStringLiteral("Anna");
-    for (const QByteArray &m : before.split('\n'))
-        w.dispatch(m);
+    AnnaWindow anna(random, before);
+    Tchat &w = anna.w;
     w.image_eyes[seat]->show();
     QSignalSpy tally(&w, &Tchat::currentGameChanged);
     w.dispatch(message);
@@ -302,12 +312,8 @@ void TestBoard::gameStarted()
     QFETCH(QStringList, names);
     QFETCH(bool, team);
     QFETCH(bool, sixDice);
-    Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.client.ownSeat = 1;
-    w.client.ownName = QStringLiteral("Anna");
-    for (const QByteArray &m : seated.split('\n'))
-        w.dispatch(m);
+    AnnaWindow anna(random, seated);
+    Tchat &w = anna.w;
     // What the last game left behind.
     w.dispatch("CMD_loadscores+1200+300+0+0+0+0+0");
     w.dispatch("CMD_winner+1");
@@ -393,12 +399,8 @@ void TestBoard::nextTurn()
     QFETCH(bool, ownTurn);
     QFETCH(QString, throws);
     QFETCH(int, markerSeat);
-    Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.client.ownSeat = 1;
-    w.client.ownName = QStringLiteral("Anna");
-    for (const QByteArray &m : before.split('\n'))
-        w.dispatch(m);
+    AnnaWindow anna(random, before);
+    Tchat &w = anna.w;
     // A throw button left from a turn the clock took away.
     w.button_throwdice->show();
     w.dispatch(message);

@@ -23,7 +23,10 @@ ChatView::ChatView(QWidget *parent) : QTextEdit(parent)
 namespace
 {
 
-double luminance(const QColor &c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); }
+double luminance(const QColor &c)
+{
+    return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+}
 
 // A line coloured like the page (white, which unreadable colours fall back to, among them) would
 // vanish: draw it darker, or lighter on a dark page, so that no message is lost to the eye.

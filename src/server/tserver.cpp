@@ -66,7 +66,10 @@ void TServer::setPortName(const QString &port)
     Sock1->setPortName(port);
 }
 
-void TServer::setListenAddress(const QString &address) { Sock1->setHostName(address); }
+void TServer::setListenAddress(const QString &address)
+{
+    Sock1->setHostName(address);
+}
 
 void TServer::startListening()
 {
