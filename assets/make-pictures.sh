@@ -79,7 +79,7 @@ convert "$tmp/dl.png" \
     -draw "ellipse 315,310 58,31 0,360" -blur 0x8 \) -composite \
     -draw "$(cat "$tmp/net.mvg")" -draw "$(cat "$tmp/die1.mvg")" -draw "$(cat "$tmp/die2.mvg")" \
     -font DejaVu-Sans-Bold -pointsize 40 -gravity north \
-    -fill "#062a2b" -annotate +2+14 "Vindle Lobby" -fill "#f3fffd" -annotate +0+12 "Quob11 Lobby" \
+    -fill "#062a2b" -annotate +2+14 "Vindle Lobby" -fill "#f3fffd" -annotate +0+12 "Vindle Lobby" \
     -strip -quality 88 "$out/download.jpg"
 
 ls -l "$out"
