@@ -81,7 +81,6 @@ public:
     // ---- Player actions (tchatactions.cpp) -----------------------------------------------
     // The game-start window this window shows for "Start Game"; it lives as long as the program.
     void setGameStartWindow(Tgamestartform *form);
-    Tgamestartform *gameStartWindow() const { return gamestartform; }
     // A request for the current turn may go out: the own seat moves, may act, and is connected.
     bool ownMoveOpen() const;
     // The window whose own seat is 1 steers the game, hosting or not.
@@ -258,6 +257,7 @@ private:
     void ResetScreenLocation1Click();
     // tchatboard.cpp
     void gameEnded();
+    void recordOnScoreCard(const QString &winner);
     QString showDiceCount(const QByteArray &diceCount);
     void applyTeams(bool team);
     void showBanner(const QString &text);

@@ -369,19 +369,16 @@ void Tchat::teamScores(const QByteArray &message)
     }
 }
 
-namespace
+// The score card's row of a decided game: every seat's name and score, and the winner.
+void Tchat::recordOnScoreCard(const QString &winner)
 {
-
-// The score card's row: names and shown scores of seats 1 to 6.
-void scoreCardColumns(const Tchat &w, QStringList &names, QStringList &scores)
-{
+    QStringList names, scores;
     for (int seat = 1; seat <= 6; ++seat) {
-        names.append(w.label_playername[seat]->text());
-        scores.append(w.label_score[seat]->text());
+        names.append(label_playername[seat]->text());
+        scores.append(label_score[seat]->text());
     }
+    emit scoreCardRow(names, scores, winner);
 }
-
-} // namespace
 
 void Tchat::gameEnded()
 {
@@ -410,9 +407,7 @@ void Tchat::winner(const QByteArray &data)
     if (!seat) return;
     gameEnded();
     const QString name = seatName(*seat);
-    QStringList names, scores;
-    scoreCardColumns(*this, names, scores);
-    emit scoreCardRow(names, scores, name);
+    recordOnScoreCard(name);
     sounds->winnerAnnounced(name, client.ownName);
     if (name != client.ownName) {
         const QString text = name + QStringLiteral(" has Won the Game!");
@@ -433,9 +428,7 @@ void Tchat::vindleWin(const QByteArray &data)
     gameEnded();
     sounds->vindleWon();
     const QString name = seatName(*seat);
-    QStringList names, scores;
-    scoreCardColumns(*this, names, scores);
-    emit scoreCardRow(names, scores, name);
+    recordOnScoreCard(name);
     if (*seat == client.ownSeat) {
         status0->setText(QStringLiteral("You Have Won!"));
         status1->setText(QStringLiteral("YOU VINDLED!"));

@@ -172,8 +172,6 @@ private:
     bool turnOpen = false; // a turn is in progress: not paused between turns, not decided
     bool mondleGame = false;
     bool teamGame = false;
-    QByteArray mondleLetter = "n";
-    QByteArray teamLetter = "f";
     qint32 target = 10000;
     qint32 n = 5;
     qint32 current = 0;
