@@ -24,10 +24,10 @@ struct Run {
     QColor colour;
 };
 
-QList<Run> runsOfLastLine(const Tchat &w)
+QList<Run> runsOfLastLine(const PlayerWindow &w)
 {
     QList<Run> runs;
-    const QTextBlock block = w.mainchat->document()->lastBlock();
+    const QTextBlock block = w.chat()->document()->lastBlock();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         runs.append(
@@ -35,37 +35,6 @@ QList<Run> runsOfLastLine(const Tchat &w)
     }
     return runs;
 }
-
-// A window joined to a stand-in server and seated at `seat` (0: connected but not yet seated).
-struct SeatedWindow {
-    explicit SeatedWindow(RandomSource &random, int seat = 2)
-        : w(random, testOptions({"Anna", "127.0.0.1", "join"}, game.port(), lobby.port(), rec))
-    {
-        w.processparams();
-        QVERIFY(game.waitForPeer());
-        if (seat > 0) {
-            game.send("CMD_sendlogininfo+" + QByteArray::number(seat));
-            QCOMPARE(game.waitFor(1).size(), 1);
-            game.messages.clear();
-        }
-    }
-    // Everything the window sends up to a marker chat line, so that "nothing sent" is seen too.
-    QByteArrayList sentUntilMarker()
-    {
-        w.mychat->setText(QStringLiteral("MARK"));
-        w.sendit();
-        QByteArrayList sent = game.waitFor(game.messages.size() + 1);
-        for (int i = 0; i < 500 && !sent.last().contains("MARK"); ++i)
-            sent = game.waitFor(sent.size() + 1);
-        sent.removeLast();
-        game.messages.clear();
-        return sent;
-    }
-    Recorder rec;
-    FakeGameServer game;
-    FakeGameServer lobby;
-    Tchat w;
-};
 
 } // namespace
 
@@ -115,9 +84,10 @@ void TestChatWindow::receivedLine_data()
                                               << " hi" << white;
     QTest::newRow("only the first bar") << QByteArray("Bob chats: a|b|clRed") << "Bob chats:"
                                         << " a" << white;
-    QTest::newRow("explicit white") << QByteArray("Bob chats: hi|clWhite") << "Bob chats:" << " hi" << white;
-    QTest::newRow("silver stays") << QByteArray("Bob chats: hi|clSilver") << "Bob chats:" << " hi"
-                                  << QColor(192, 192, 192);
+    QTest::newRow("explicit white") << QByteArray("Bob chats: hi|clWhite") << "Bob chats:"
+                                    << " hi" << white;
+    QTest::newRow("silver stays") << QByteArray("Bob chats: hi|clSilver") << "Bob chats:"
+                                  << " hi" << QColor(192, 192, 192);
     QTest::newRow("code page text") << QByteArray("Zo\xEB chats: \x80 5|clRed")
                                     << QStringLiteral("Zoë chats:") << QStringLiteral(" € 5")
                                     << QColor(255, 0, 0);
@@ -130,9 +100,9 @@ void TestChatWindow::receivedLine()
     QFETCH(QString, regular);
     QFETCH(QColor, colour);
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.addlinetochat(QStringLiteral("an earlier line: here"), colortext::Gray);
-    w.chatrecieved(data);
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.view.addlinetochat(QStringLiteral("an earlier line: here"), colortext::Gray);
+    w.handle("CMD_me+" + data);
     const QList<Run> runs = runsOfLastLine(w);
     QCOMPARE(runs.size(), bold.isEmpty() ? 1 : 2);
     if (!bold.isEmpty()) {
@@ -164,36 +134,42 @@ void TestChatWindow::sending()
 {
     QFETCH(QString, typed);
     QFETCH(QByteArray, sent);
-    SeatedWindow s(random);
-    s.w.mychat->setText(typed);
-    s.w.sendit();
-    QVERIFY(s.w.mychat->text().isEmpty());
-    QCOMPARE(s.sentUntilMarker(), sent.isEmpty() ? QByteArrayList() : QByteArrayList{sent});
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.seat(2);
+    w.input()->setText(typed);
+    w.view.sendit();
+    QVERIFY(w.input()->text().isEmpty());
+    QCOMPARE(w.sent(), sent.isEmpty() ? QByteArrayList() : QByteArrayList{sent});
 }
 
 void TestChatWindow::notSentBeforeLogin()
 {
-    SeatedWindow s(random, 0);
-    s.w.mychat->setText(QStringLiteral("too early"));
-    s.w.sendit();
-    QCOMPARE(s.w.mychat->text(), QStringLiteral("too early"));
-    QTest::qWait(50);
-    QVERIFY(s.game.received().isEmpty());
+    // Connected, but the server has not given a seat yet.
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.link.openGame(QStringLiteral("127.0.0.1"), 1);
+    w.input()->setText(QStringLiteral("too early"));
+    w.view.sendit();
+    QCOMPARE(w.input()->text(), QStringLiteral("too early"));
+    QVERIFY(w.sent().isEmpty());
 }
 
 void TestChatWindow::prompt()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    QCOMPARE(w.mychat->text(), QStringLiteral("<Enter Chat Here>"));
-    QTest::keyClick(w.mychat, Qt::Key_A);
-    QCOMPARE(w.mychat->text(), QStringLiteral("a"));
-    QTest::keyClicks(w.mychat, QStringLiteral("bc"));
-    QTest::keyClick(w.mychat, Qt::Key_Backspace);
-    QCOMPARE(w.mychat->text(), QStringLiteral("ab"));
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    ChatInput *input = w.input();
+    QCOMPARE(input->text(), QStringLiteral("<Enter Chat Here>"));
+    QTest::keyClick(input, Qt::Key_A);
+    QCOMPARE(input->text(), QStringLiteral("a"));
+    QTest::keyClicks(input, QStringLiteral("bc"));
+    QTest::keyClick(input, Qt::Key_Backspace);
+    QCOMPARE(input->text(), QStringLiteral("ab"));
     // Enter is swallowed; while not connected the text stays.
-    QTest::keyClick(w.mychat, Qt::Key_Return);
-    QCOMPARE(w.mychat->text(), QStringLiteral("ab"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(input->text(), QStringLiteral("ab"));
+    QVERIFY(w.sent().isEmpty());
 }
 
 void TestChatWindow::phraseButtons_data()
@@ -209,46 +185,55 @@ void TestChatWindow::phraseButtons()
 {
     QFETCH(QString, phrase);
     QFETCH(QByteArray, sent);
-    SeatedWindow s(random);
-    if (!phrase.isEmpty()) s.w.b_phrase[1]->setToolTip(phrase);
-    QTest::mouseClick(s.w.b_phrase[1], Qt::LeftButton);
-    QCOMPARE(s.sentUntilMarker(), QByteArrayList{sent});
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.seat(2);
+    auto *button = w.find<QPushButton>(QStringLiteral("b_phrase1"));
+    if (!phrase.isEmpty()) button->setToolTip(phrase);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(w.sent(), QByteArrayList{sent});
 }
 
 void TestChatWindow::phraseGate()
 {
-    SeatedWindow s(random);
-    s.w.b_phrase1Click(2);
-    s.w.b_phrase1Click(3);
-    QCOMPARE(s.sentUntilMarker(), QByteArrayList{"CMD_action+2+says: Good One!|clBlack"});
-    QVERIFY(!s.w.client.phraseGate);
-    QVERIFY(s.w.queueTimerActive());
-    s.w.Timer1->stop(); // ticks are counted by hand below
+    // Ticks are counted by hand: the queue timer only runs while events are processed.
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.seat(2);
+    w.view.b_phrase1Click(2);
+    w.view.b_phrase1Click(3);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_action+2+says: Good One!|clBlack"});
+    QVERIFY(!w.link.phraseGateOpen());
+    QVERIFY(w.link.queueTimerActive());
     for (int tick = 1; tick <= 100; ++tick)
-        s.w.Timer1Timer();
-    QVERIFY(!s.w.client.phraseGate);
-    s.w.b_phrase1Click(4);
-    s.w.Timer1Timer(); // the 101st tick opens the gate
-    QVERIFY(s.w.client.phraseGate);
-    QVERIFY(!s.w.queueTimerActive());
-    s.w.b_phrase1Click(5);
-    QCOMPARE(s.sentUntilMarker(), QByteArrayList{"CMD_action+2+says: Brilliant!|clBlack"});
+        w.link.Timer1Timer();
+    QVERIFY(!w.link.phraseGateOpen());
+    QVERIFY(w.link.queueTimerActive());
+    w.view.b_phrase1Click(4);
+    QVERIFY(w.sent().isEmpty());
+    w.link.Timer1Timer(); // the 101st tick opens the gate
+    QVERIFY(w.link.phraseGateOpen());
+    QVERIFY(!w.link.queueTimerActive());
+    w.view.b_phrase1Click(5);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_action+2+says: Brilliant!|clBlack"});
 }
 
 void TestChatWindow::linkUnderPointer()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.addlinetochat(QStringLiteral("Bob chats: see www.vindle.org. or file:///tmp/x ok"), colortext::Red);
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.view));
+    w.view.addlinetochat(QStringLiteral("Bob chats: see www.vindle.org. or file:///tmp/x ok"),
+                         colortext::Red);
     const QString line = lastChatLine(w);
+    ChatView *chat = w.chat();
     auto pointAt = [&](const QString &word) {
-        QTextCursor c(w.mainchat->document()->lastBlock());
-        c.setPosition(w.mainchat->document()->lastBlock().position() + int(line.indexOf(word)) + 2);
-        return w.mainchat->cursorRect(c).center() + QPoint(2, 0);
+        QTextCursor c(chat->document()->lastBlock());
+        c.setPosition(chat->document()->lastBlock().position() + int(line.indexOf(word)) + 2);
+        return chat->cursorRect(c).center() + QPoint(2, 0);
     };
-    QWidget *view = w.mainchat->viewport();
+    QWidget *view = chat->viewport();
 
     QTest::mouseMove(view, pointAt(QStringLiteral("www.")));
     QTRY_COMPARE(view->cursor().shape(), Qt::PointingHandCursor);
@@ -257,7 +242,7 @@ void TestChatWindow::linkUnderPointer()
 
     QTest::mouseClick(view, Qt::LeftButton, {}, pointAt(QStringLiteral("www.")));
     QCOMPARE(rec.opened, QList<QUrl>{QUrl("http://www.vindle.org")});
-    QCOMPARE(w.mainchat->textCursor().selectedText(), QStringLiteral("www.vindle.org"));
+    QCOMPARE(chat->textCursor().selectedText(), QStringLiteral("www.vindle.org"));
     // A local file is shown as a link but never opened.
     QTest::mouseMove(view, pointAt(QStringLiteral("file:")));
     QTRY_COMPARE(view->cursor().shape(), Qt::PointingHandCursor);
@@ -268,66 +253,71 @@ void TestChatWindow::linkUnderPointer()
 void TestChatWindow::scrollChatOff()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.show();
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.view.show();
     for (int i = 0; i < 100; ++i)
-        w.addlinetochat(QStringLiteral("line %1").arg(i), colortext::Gray);
-    QScrollBar *bar = w.mainchat->verticalScrollBar();
+        w.view.addlinetochat(QStringLiteral("line %1").arg(i), colortext::Gray);
+    QScrollBar *bar = w.chat()->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
 
     // Either item flips the option, and both show it.
-    w.ScrollChatOff1->trigger();
-    QVERIFY(w.ScrollOff1->isChecked());
-    QVERIFY(w.ScrollChatOff1->isChecked());
+    QAction *menuItem = w.action(QStringLiteral("ScrollOff1"));
+    QAction *chatItem = w.action(QStringLiteral("ScrollChatOff1"));
+    chatItem->trigger();
+    QVERIFY(menuItem->isChecked());
+    QVERIFY(chatItem->isChecked());
     bar->setValue(10);
-    w.addlinetochat(QStringLiteral("new line"), colortext::Gray);
+    w.view.addlinetochat(QStringLiteral("new line"), colortext::Gray);
     QCOMPARE(bar->value(), 10);
 
-    w.ScrollOff1->trigger();
-    QVERIFY(!w.ScrollOff1->isChecked());
-    QVERIFY(!w.ScrollChatOff1->isChecked());
-    w.addlinetochat(QStringLiteral("another line"), colortext::Gray);
+    menuItem->trigger();
+    QVERIFY(!menuItem->isChecked());
+    QVERIFY(!chatItem->isChecked());
+    w.view.addlinetochat(QStringLiteral("another line"), colortext::Gray);
     QCOMPARE(bar->value(), bar->maximum());
 }
 
 void TestChatWindow::colourChoices()
 {
-    SeatedWindow s(random);
-    QSignalSpy saved(&s.w, &Tchat::settingsChanged);
-    s.rec.colour = QColor(255, 0, 0);
-    s.w.TextColor1->trigger();
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.seat(2);
+    QSignalSpy saved(&w.view, &Tchat::settingsChanged);
+    rec.colour = QColor(255, 0, 0);
+    w.action(QStringLiteral("TextColor1"))->trigger();
     QCOMPARE(saved.count(), 1);
-    QCOMPARE(s.w.mychat->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(w.input()->palette().color(QPalette::Text), QColor(255, 0, 0));
     // A cancelled text colour keeps the colour and saves nothing; the action colour always saves.
-    s.rec.colour.reset();
-    s.w.TextColor1->trigger();
-    s.w.ActionColor1->trigger();
+    rec.colour.reset();
+    w.action(QStringLiteral("TextColor1"))->trigger();
+    w.action(QStringLiteral("ActionColor1"))->trigger();
     QCOMPARE(saved.count(), 2);
-    s.rec.colour = QColor(0, 0, 128);
-    s.w.ActionColor1->trigger();
-    s.w.mychat->setText(QStringLiteral("hi"));
-    s.w.sendit();
-    s.w.mychat->setText(QStringLiteral("/me nods"));
-    s.w.sendit();
-    QCOMPARE(s.sentUntilMarker(), QByteArrayList({"CMD_chat+2+hi|clRed", "CMD_action+2+nods|clNavy"}));
+    QCOMPARE(w.input()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    rec.colour = QColor(0, 0, 128);
+    w.action(QStringLiteral("ActionColor1"))->trigger();
+    w.input()->setText(QStringLiteral("hi"));
+    w.view.sendit();
+    w.input()->setText(QStringLiteral("/me nods"));
+    w.view.sendit();
+    QCOMPARE(w.sent(), QByteArrayList({"CMD_chat+2+hi|clRed", "CMD_action+2+nods|clNavy"}));
 }
 
 void TestChatWindow::pasteReplacesInput()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    w.mychat->setText(QStringLiteral("typed"));
-    w.Paste1->trigger();
-    QCOMPARE(w.mychat->text(), QStringLiteral("pasted"));
+    w.input()->setText(QStringLiteral("typed"));
+    w.action(QStringLiteral("Paste1"))->trigger();
+    QCOMPARE(w.input()->text(), QStringLiteral("pasted"));
 }
 
 void TestChatWindow::quickInstructions()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.QuickInstructions1->trigger();
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.action(QStringLiteral("QuickInstructions1"))->trigger();
     const QStringList lines = chatLines(w);
     // The five game lines, then the keyboard's moves.
     QCOMPARE(lines.size(), 5 + gamekeys::helpLines().size());
@@ -341,25 +331,24 @@ void TestChatWindow::botRemarks()
     // A solo board after a game started: seat 2 is the computer, seats 3 to 6 empty.
     RandomSource seeded(2); // first draw: remark 1
     Recorder rec;
-    Tchat w(seeded, testOptions({"Anna"}, 1, 1, rec));
-    w.client.ownName = QStringLiteral("You");
-    w.dispatch("CMD_newplayerinfo+1+You");
-    w.dispatch("CMD_startgame+You+n+f+10000+5+");
-    QCOMPARE(w.label_playername[2]->text(), QStringLiteral("Vave"));
+    LoopWindow w(seeded, testOptions({"Anna"}, 1, 1, rec));
+    w.board.setIdentity(QStringLiteral("You"), QStringLiteral("127.0.0.1"));
+    w.handle("CMD_newplayerinfo+1+You\nCMD_startgame+You+n+f+10000+5+");
+    QCOMPARE(w.label(QStringLiteral("label_playername2"))->text(), QStringLiteral("Vave"));
     QCOMPARE(lastChatLine(w), QStringLiteral("5 Dice VINDLE Play to 10000 game."));
 
-    w.dispatch("CMD_chat+You chat: hi|clTeal");
+    w.handle("CMD_chat+You chat: hi|clTeal");
     QCOMPARE(chatLines(w).mid(chatLines(w).size() - 2),
              QStringList({"You chat: hi", "Vave the bot says: I need a Pepsi"}));
     QCOMPARE(runsOfLastLine(w).first().colour, QColor(0, 0, 255));
 
     // Actions draw no remark; a third player silences the computer.
     const auto state = seeded.state;
-    w.dispatch("CMD_me+You waves|clTeal");
-    w.dispatch("CMD_newplayerinfo+3+Cleo");
-    w.dispatch("CMD_chat+Cleo chats: hi|clTeal");
+    w.handle("CMD_me+You waves|clTeal\nCMD_newplayerinfo+3+Cleo\nCMD_chat+Cleo chats: hi|clTeal");
     QCOMPARE(lastChatLine(w), QStringLiteral("Cleo chats: hi"));
     QCOMPARE(seeded.state, state);
+    // The remarks are the window's own lines; nothing goes to the server.
+    QVERIFY(w.sent().isEmpty());
 }
 
 QTEST_MAIN(TestChatWindow)
