@@ -1,5 +1,5 @@
 // libFuzzer target: random bytes from four fake connections through the server's splitter,
-// queue and dispatcher, interleaved with its timers.
+// queue and dispatcher to the game, interleaved with the game's timers.
 #include "../tests/fakepeer.h"
 
 #include <QCoreApplication>
@@ -36,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             t.pump();
             break;
         case 5:
-            t.server.delayTimer();
+            t.game().delayTimer();
             break;
         case 6:
-            t.server.computerplayTimer();
+            t.game().computerplayTimer();
             break;
         case 7:
-            t.server.timer2Timer();
+            t.game().timer2Timer();
             break;
         case 8:
             t.peers[op / 10 % t.peers.size()]->close();

@@ -1,4 +1,5 @@
-// In-memory peers for driving TServer without sockets: each records the messages it is sent.
+// In-memory peers for driving TServer and its game without sockets: each records the messages it
+// is sent.
 #pragma once
 
 #include "net/wire.h"
@@ -73,6 +74,8 @@ struct FakeTable {
     ScriptedRandom random{7};
     TServer server{random};
     std::vector<std::unique_ptr<FakePeer>> peers;
+
+    Game &game() { return server.game(); }
 
     FakePeer &join(const QByteArray &name = {})
     {

@@ -65,17 +65,17 @@ private slots:
 
             std::array<qint32, 7> totals{};
             int steps = 0;
-            while (t.server.gameRunning()) {
+            while (t.game().running()) {
                 QVERIFY2(++steps < 200000, "game did not end");
-                if (t.server.computerActive())
-                    t.server.computerplayTimer();
-                else if (t.server.pauseActive())
-                    t.server.delayTimer();
+                if (t.game().computerActive())
+                    t.game().computerplayTimer();
+                else if (t.game().pauseActive())
+                    t.game().delayTimer();
                 else
                     QFAIL("nothing drives the game on");
                 for (int s = 1; s <= 6; ++s) {
-                    QVERIFY(t.server.seat(s).total >= totals[s]);
-                    totals[s] = t.server.seat(s).total;
+                    QVERIFY(t.game().player(s).total >= totals[s]);
+                    totals[s] = t.game().player(s).total;
                 }
             }
             const QByteArrayList &seen = t.peers[2]->received;
@@ -99,8 +99,8 @@ private slots:
                 ++endings[1];
             else
                 QFAIL(last.constData());
-            QVERIFY(!t.server.computerActive());
-            QVERIFY(!t.server.clockActive());
+            QVERIFY(!t.game().computerActive());
+            QVERIFY(!t.game().clockActive());
         }
         QVERIFY(endings[1] > 0);
     }
@@ -114,11 +114,11 @@ private slots:
             host.request("CMD_startgame+z+f+10000+6+Host");
             host.request("CMD_justwatch+1+1");
             t.pump();
-            while (t.server.gameRunning()) {
-                if (t.server.computerActive())
-                    t.server.computerplayTimer();
+            while (t.game().running()) {
+                if (t.game().computerActive())
+                    t.game().computerplayTimer();
                 else
-                    t.server.delayTimer();
+                    t.game().delayTimer();
             }
             return host.received;
         };

@@ -126,14 +126,14 @@ private slots:
         t.clearAll();
         b.request("CMD_justwatch+2+1");
         t.pump();
-        QVERIFY(t.server.seat(2).watching);
+        QVERIFY(t.game().player(2).watching);
         QCOMPARE(host.received, QByteArrayList{"CMD_justwatching+2+1"});
         host.request("CMD_justwatch+2+2"); // the host may switch any playing seat
         host.request("CMD_justwatch+4+1"); // nobody in seat 4: ignored
         host.request("CMD_justwatch+2+x"); // unknown mode: ignored
         t.pump();
-        QVERIFY(!t.server.seat(2).watching);
-        QVERIFY(!t.server.seat(4).watching);
+        QVERIFY(!t.game().player(2).watching);
+        QVERIFY(!t.game().player(4).watching);
         QCOMPARE(b.received.last(), QByteArray("CMD_justwatching+2+2"));
     }
 
@@ -167,8 +167,8 @@ private slots:
         for (auto &p : t.peers)
             QCOMPARE(p->received, QByteArrayList{});
         QCOMPARE(t.server.seat(2).name, QByteArray("Bob"));
-        QVERIFY(!t.server.seat(2).watching);
-        QVERIFY(!t.server.gameRunning());
+        QVERIFY(!t.game().player(2).watching);
+        QVERIFY(!t.game().running());
         QVERIFY(t.server.seat(2).connected);
     }
 

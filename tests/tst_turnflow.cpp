@@ -1,5 +1,5 @@
-// Game engine: start, rotation, throws, banking, the first score, Pondles, the Mondle pool,
-// hot dice, Vindles, teams, the closing round, the turn clock and the computer taking over.
+// The game behind the server: start, rotation, throws, banking, the first score, Pondles, the
+// Mondle pool, hot dice, Vindles, teams, the closing round, the turn clock and the computer taking over.
 // Dice are scripted; timers are driven by calling their handlers.
 #include "fakepeer.h"
 
@@ -21,8 +21,8 @@ void start(FakeTable &t, const QByteArray &options, int drawnSeat, std::initiali
 void nextTurn(FakeTable &t, std::initializer_list<int> faces)
 {
     t.random.faces(faces);
-    QVERIFY(t.server.pauseActive());
-    t.server.delayTimer();
+    QVERIFY(t.game().pauseActive());
+    t.game().delayTimer();
 }
 
 void send(FakeTable &t, FakePeer &p, const QByteArray &request)
@@ -56,14 +56,14 @@ private slots:
         FakePeer &host = t.join("Host");
         start(t, "n+f+10000+6", 4, Nothing);
         QCOMPARE(host.received.mid(2, 1), QByteArrayList{"CMD_startgame+Host+n+f+10000+6+"});
-        QCOMPARE(t.server.currentSeat(), 1); // 4 drawn: seats 5 and 6 are empty
+        QCOMPARE(t.game().currentSeat(), 1); // 4 drawn: seats 5 and 6 are empty
         QCOMPARE(host.received.last(), QByteArray("CMD_nextplayer+1"));
         play(t, host, {1}, "turndone");
         nextTurn(t, Nothing);
-        QCOMPARE(t.server.currentSeat(), 2);
-        QVERIFY(t.server.computerActive()); // the empty seat 2 is the computer's
-        t.server.findplayer();
-        QCOMPARE(t.server.currentSeat(), 1);
+        QCOMPARE(t.game().currentSeat(), 2);
+        QVERIFY(t.game().computerActive()); // the empty seat 2 is the computer's
+        t.game().findplayer();
+        QCOMPARE(t.game().currentSeat(), 1);
     }
 
     void rotationSkipsEmptySeatsButTwo()
@@ -75,10 +75,10 @@ private slots:
         t.join("D");
         t.peers[2]->close(); // seats 1, 2 and 4 remain
         start(t, "n+f+10000+5", 6, {2, 2, 3, 3, 4});
-        QList<int> order{t.server.currentSeat()};
+        QList<int> order{t.game().currentSeat()};
         for (int i = 0; i < 3; ++i) {
-            t.server.findplayer();
-            order << t.server.currentSeat();
+            t.game().findplayer();
+            order << t.game().currentSeat();
         }
         QCOMPARE(order, (QList<int>{1, 2, 4, 1}));
     }
@@ -88,14 +88,14 @@ private slots:
         FakeTable t;
         FakePeer &host = t.join("Host");
         start(t, "n+f+abc+6", 6, Nothing);
-        QCOMPARE(t.server.targetScore(), 10000);
-        QCOMPARE(t.server.diceCount(), 6);
+        QCOMPARE(t.game().targetScore(), 10000);
+        QCOMPARE(t.game().diceCount(), 6);
         start(t, "n+f+5000+x", 6, {2, 2, 3, 3, 4});
-        QCOMPARE(t.server.targetScore(), 5000);
-        QCOMPARE(t.server.diceCount(), 5);
-        QCOMPARE(t.server.diceTable()[6].state, int(SetAside));
+        QCOMPARE(t.game().targetScore(), 5000);
+        QCOMPARE(t.game().diceCount(), 5);
+        QCOMPARE(t.game().diceTable()[6].state, int(SetAside));
         start(t, "n+f+5000+99", 6, {2, 2, 3, 3, 4}); // no such dice count
-        QCOMPARE(t.server.diceCount(), 5);
+        QCOMPARE(t.game().diceCount(), 5);
         QVERIFY(host.withPrefix("CMD_startgame+Host+n+f+5000+5+").size() == 2);
     }
 
@@ -115,7 +115,7 @@ private slots:
         t.clearAll();
         play(t, host, {5}, "turndone"); // 200 + 100 is below 350
         QCOMPARE(bob.received, (QByteArrayList{"CMD_dice+5+1+1", "CMD_notenough+1"}));
-        QCOMPARE(t.server.seat(1).total, 0);
+        QCOMPARE(t.game().player(1).total, 0);
 
         nextTurn(t, {1, 1, 2, 3, 4, 6});
         t.random.faces({1, 5, 2, 3});
@@ -123,7 +123,7 @@ private slots:
         t.clearAll();
         play(t, bob, {3, 4}, "turndone"); // 200 + 150 makes the first score
         QCOMPARE(host.received.last(), QByteArray("CMD_hisscore+2+350+350"));
-        QCOMPARE(t.server.seat(2).total, 350);
+        QCOMPARE(t.game().player(2).total, 350);
 
         // Once a seat has scored, any amount banks.
         nextTurn(t, Nothing);
@@ -150,7 +150,7 @@ private slots:
         play(t, bob, {4}, "throwdice"); // the 300 are lost to the pool
         QCOMPARE(host.received.mid(1),
                  (QByteArrayList{"CMD_rolldice+2", "CMD_mondlepoints+300", "CMD_hisscore+2+0+0"}));
-        QCOMPARE(t.server.mondlePool(), 300);
+        QCOMPARE(t.game().mondlePool(), 300);
 
         nextTurn(t, {1, 2, 3, 4, 6, 6});
         t.random.faces({5, 5, 5, 2, 3});
@@ -158,7 +158,7 @@ private slots:
         t.clearAll();
         play(t, host, {2, 3, 4}, "turndone");
         QCOMPARE(bob.received.mid(3), (QByteArrayList{"CMD_mondlepoints+0", "CMD_hisscore+1+900+900"}));
-        QCOMPARE(t.server.mondlePool(), 0);
+        QCOMPARE(t.game().mondlePool(), 0);
     }
 
     void poolIsNotPaidWithoutAThrow()
@@ -170,11 +170,11 @@ private slots:
         t.random.faces({2, 4, 6});
         play(t, host, {1, 2, 3}, "throwdice");
         play(t, host, {4}, "throwdice");
-        QCOMPARE(t.server.mondlePool(), 300);
+        QCOMPARE(t.game().mondlePool(), 300);
         nextTurn(t, Bank500);
         play(t, bob, {1, 2, 3}, "turndone");
-        QCOMPARE(t.server.seat(2).total, 500);
-        QCOMPARE(t.server.mondlePool(), 0);
+        QCOMPARE(t.game().player(2).total, 500);
+        QCOMPARE(t.game().mondlePool(), 0);
     }
 
     void hotDiceThrowsTheWholeSet()
@@ -198,8 +198,8 @@ private slots:
         start(t, "n+f+10000+6", 6, {4, 4, 4, 4, 4, 4});
         QCOMPARE(host.received.last(), QByteArray("CMD_fwinner+1"));
         QVERIFY(host.withPrefix("CMD_nextplayer").isEmpty());
-        QVERIFY(!t.server.gameRunning());
-        QVERIFY(!t.server.clockActive());
+        QVERIFY(!t.game().running());
+        QVERIFY(!t.game().clockActive());
         t.clearAll();
         send(t, host, "CMD_usedice+1+1");
         send(t, host, "CMD_throwdice+1");
@@ -217,12 +217,12 @@ private slots:
         t.clearAll();
         send(t, host, "CMD_throwdice+1");
         QCOMPARE(host.received, QByteArrayList{"CMD_fwinner+1"});
-        QVERIFY(!t.server.gameRunning());
+        QVERIFY(!t.game().running());
         t.clearAll();
         send(t, host, "CMD_turndone+1");
         send(t, host, "CMD_turndone+0");
         QCOMPARE(host.received, QByteArrayList{});
-        QVERIFY(!t.server.pauseActive());
+        QVERIFY(!t.game().pauseActive());
     }
 
     void requestsOutOfTurnOrRangeAreIgnored_data()
@@ -273,7 +273,7 @@ private slots:
         send(t, host, "CMD_turndone+1");
         send(t, host, "CMD_usedice+1+4");
         QCOMPARE(host.received, QByteArrayList{});
-        QCOMPARE(t.server.seat(1).total, 500);
+        QCOMPARE(t.game().player(1).total, 500);
     }
 
     void teamTotalsAndTeammateScore()
@@ -283,19 +283,19 @@ private slots:
         t.join("Bob");
         FakePeer &cy = t.join("Cy");
         start(t, "n+t+10000+6", 2, Bank500); // seat 3 first
-        QCOMPARE(t.server.currentSeat(), 3);
+        QCOMPARE(t.game().currentSeat(), 3);
         t.clearAll();
         play(t, cy, {1, 2, 3}, "turndone");
         QCOMPARE(host.received.mid(3),
                  (QByteArrayList{"CMD_hisscore+3+500+500", "CMD_teammatescore+500+1+3+5+"}));
         for (int s : {1, 3, 5})
-            QCOMPARE(t.server.seat(s).total, 500);
+            QCOMPARE(t.game().player(s).total, 500);
         for (int s : {2, 4, 6})
-            QCOMPARE(t.server.seat(s).total, 0);
+            QCOMPARE(t.game().player(s).total, 0);
         // A team game skips no seat: empty seat 4 is next, played by the computer.
         nextTurn(t, Nothing);
-        QCOMPARE(t.server.currentSeat(), 4);
-        QVERIFY(t.server.computerActive());
+        QCOMPARE(t.game().currentSeat(), 4);
+        QVERIFY(t.game().computerActive());
     }
 
     void teamClosingRound()
@@ -305,14 +305,14 @@ private slots:
         FakePeer &bob = t.join("Bob");
         start(t, "n+t+500+6", 1, Bank500); // seat 2 first
         play(t, bob, {1, 2, 3}, "turndone");
-        QCOMPARE(t.server.closingSeat(), 4); // seat 2 + 2: one seat of the other team plays
+        QCOMPARE(t.game().closingSeat(), 4); // seat 2 + 2: one seat of the other team plays
         nextTurn(t, Nothing);                // seat 3, the computer's
-        t.server.turndone(0, "3");
-        QCOMPARE(t.server.currentSeat(), 3);
+        t.game().turndone(0, "3");
+        QCOMPARE(t.game().currentSeat(), 3);
         nextTurn(t, {});
         QCOMPARE(host.received.last(), QByteArray("CMD_teamwinner+The Orange Team"));
-        QVERIFY(!t.server.gameRunning());
-        QCOMPARE(t.server.currentSeat(), 5);
+        QVERIFY(!t.game().running());
+        QCOMPARE(t.game().currentSeat(), 5);
     }
 
     // Seat 1 reaches the target, seat 2 ties it, so the game goes on until seat 2 leads.
@@ -323,25 +323,25 @@ private slots:
         FakePeer &bob = t.join("Bob");
         start(t, "n+f+350+6", 6, Bank500);
         play(t, host, {1, 2, 3}, "turndone");
-        QCOMPARE(t.server.closingSeat(), 1);
+        QCOMPARE(t.game().closingSeat(), 1);
         nextTurn(t, Bank500);
         play(t, bob, {1, 2, 3}, "turndone");
         nextTurn(t, Nothing); // seat 1 comes up tied: the game goes on
-        QCOMPARE(t.server.closingSeat(), 0);
-        QCOMPARE(t.server.currentSeat(), 1);
-        QVERIFY(t.server.gameRunning());
+        QCOMPARE(t.game().closingSeat(), 0);
+        QCOMPARE(t.game().currentSeat(), 1);
+        QVERIFY(t.game().running());
         play(t, host, {1}, "turndone");
-        QCOMPARE(t.server.closingSeat(), 2);
+        QCOMPARE(t.game().closingSeat(), 2);
         nextTurn(t, {1, 2, 2, 3, 3, 4}); // seat 2 comes up, still tied: it plays
-        QCOMPARE(t.server.closingSeat(), 0);
-        QCOMPARE(t.server.currentSeat(), 2);
+        QCOMPARE(t.game().closingSeat(), 0);
+        QCOMPARE(t.game().currentSeat(), 2);
         play(t, bob, {1}, "turndone");
         nextTurn(t, Nothing);
         play(t, host, {1}, "turndone");
         t.clearAll();
         nextTurn(t, {});
         QCOMPARE(host.received, QByteArrayList{"CMD_winner+2"});
-        QCOMPARE(t.server.seat(2).total, 600);
+        QCOMPARE(t.game().player(2).total, 600);
     }
 
     // Without the closing seat's player the game would never be decided.
@@ -353,10 +353,10 @@ private slots:
         FakePeer &cy = t.join("Cy");
         start(t, "n+f+350+6", 2, Bank500); // seat 3 first
         play(t, cy, {1, 2, 3}, "turndone");
-        QCOMPARE(t.server.closingSeat(), 3);
+        QCOMPARE(t.game().closingSeat(), 3);
         t.random.faces(Nothing);
         cy.close(); // in the pause, still the current seat: seat 1 plays at once
-        QCOMPARE(t.server.currentSeat(), 1);
+        QCOMPARE(t.game().currentSeat(), 1);
         play(t, host, {1}, "turndone");
         nextTurn(t, Nothing);
         play(t, *t.peers[1], {1}, "turndone");
@@ -377,7 +377,7 @@ private slots:
         host.close(); // seat 1 too: on a headless server the host is an ordinary player
         QCOMPARE(bob.received.first(), QByteArray("CMD_playerdisconnected+1+Host"));
         QCOMPARE(bob.received.last(), QByteArray("CMD_nextplayer+2"));
-        QVERIFY(!t.server.pauseActive());
+        QVERIFY(!t.game().pauseActive());
     }
 
     void newcomerIsBroughtUpToDate()
@@ -404,16 +404,16 @@ private slots:
         FakePeer &bob = t.join("Bob");
         t.server.setTurnTime(3);
         start(t, "n+f+10000+6", 6, Nothing);
-        QVERIFY(t.server.clockActive());
+        QVERIFY(t.game().clockActive());
         for (int i = 0; i < 3; ++i)
-            t.server.timer2Timer();
-        QCOMPARE(t.server.currentSeat(), 1);
+            t.game().timer2Timer();
+        QCOMPARE(t.game().currentSeat(), 1);
         t.clearAll();
         t.random.faces(Nothing);
-        t.server.timer2Timer();
+        t.game().timer2Timer();
         QCOMPARE(bob.received.first(), QByteArray("CMD_timeup+"));
         QCOMPARE(bob.received.last(), QByteArray("CMD_nextplayer+2"));
-        QCOMPARE(t.server.seat(1).total, 0);
+        QCOMPARE(t.game().player(1).total, 0);
         Q_UNUSED(host);
     }
 
@@ -425,22 +425,22 @@ private slots:
         start(t, "n+f+10000+6", 6, {1, 5, 2, 3, 3, 4});
         send(t, host, "CMD_usedice+1+1");
         send(t, host, "CMD_justwatch+1+1");
-        QVERIFY(t.server.computerActive());
+        QVERIFY(t.game().computerActive());
         t.clearAll();
-        t.server.computerplayTimer();
-        t.server.computerplayTimer();
+        t.game().computerplayTimer();
+        t.game().computerplayTimer();
         QCOMPARE(host.received, QByteArrayList{});
-        t.server.computerplayTimer(); // third tick: keeps the player's 1, adds the 5
-        QCOMPARE(t.server.diceTable()[1].state, int(Selected));
-        QCOMPARE(t.server.diceTable()[2].state, int(Selected));
-        QVERIFY(t.server.computerActive()); // four dice free: it will throw again
+        t.game().computerplayTimer(); // third tick: keeps the player's 1, adds the 5
+        QCOMPARE(t.game().diceTable()[1].state, int(Selected));
+        QCOMPARE(t.game().diceTable()[2].state, int(Selected));
+        QVERIFY(t.game().computerActive()); // four dice free: it will throw again
 
         send(t, host, "CMD_justwatch+1+2"); // the player plays again: the computer lets go
-        QVERIFY(!t.server.computerActive());
+        QVERIFY(!t.game().computerActive());
         t.clearAll();
         send(t, host, "CMD_throwdice+1");
         QVERIFY(host.received.contains("CMD_turnscore+1+150"));
-        QVERIFY(!t.server.computerActive());
+        QVERIFY(!t.game().computerActive());
     }
 
     void pendingThrowDoesNotLeakIntoTheNextTurn()
@@ -452,16 +452,16 @@ private slots:
         start(t, "n+f+10000+6", 6, {1, 2, 2, 3, 3, 4});
         send(t, *t.peers[0], "CMD_justwatch+1+1");
         for (int i = 0; i < 3; ++i)
-            t.server.computerplayTimer(); // keeps the 1 and means to throw
+            t.game().computerplayTimer(); // keeps the 1 and means to throw
         t.random.faces({1, 2, 2, 3, 3, 4});
-        t.server.timer2Timer(); // time is up before the throw
+        t.game().timer2Timer(); // time is up before the throw
         send(t, *t.peers[1], "CMD_justwatch+2+1");
-        QCOMPARE(t.server.currentSeat(), 2);
+        QCOMPARE(t.game().currentSeat(), 2);
         for (int i = 0; i < 3; ++i)
-            t.server.computerplayTimer();
+            t.game().computerplayTimer();
         // The first step of the new turn is a decision (the 1 kept), not a throw of nothing.
-        QCOMPARE(t.server.diceTable()[1].state, int(Selected));
-        QCOMPARE(t.server.seat(2).throws, 0);
+        QCOMPARE(t.game().diceTable()[1].state, int(Selected));
+        QCOMPARE(t.game().player(2).throws, 0);
     }
 };
 

@@ -55,14 +55,6 @@ bool startsWithDigit(const QString &s)
 
 } // namespace
 
-QString socketInfoName(int code)
-{
-    static const char *const names[] = {"Lookup",  "Connect", "Close",  "Listen",
-                                        "Receive", "Send",    "Accept", "Error"};
-    if (code < 0 || code >= int(std::size(names))) return QString();
-    return QString::fromLatin1(names[code]);
-}
-
 QString sockErrorName(int wsaCode)
 {
     for (const ErrorName &e : errorNames)

@@ -29,8 +29,6 @@ enum TSocketInfo {
     siError = 7,
 };
 
-// Name of an info code ("Lookup", "Connect", ... "Error").
-QString socketInfoName(int code);
 // Windows Sockets name of an error number ("WSAECONNREFUSED" for 10061), or "UNKNOWN ERROR".
 QString sockErrorName(int wsaCode);
 // The text reported for an error: "Error #10061 (WSAECONNREFUSED)".
@@ -88,8 +86,6 @@ public:
     // new socket) go out through this listener's OnInfo, then "Created New TSock Structure".
     // OnAccept is not raised again until Accept has been called.
     TSock *Accept();
-
-    int tag = 0; // owner's mark (the server keeps the seat number here)
 
     // Resolution helpers, exposed for tests. Throw ESockException when there is no entry.
     quint32 lookupHost(const QString &name); // IPv4 address in host byte order

@@ -18,7 +18,6 @@ public:
     // Appends every complete message (without its 0xFF) to `out`; returns how many.
     int feed(const QByteArray &bytes, QList<QByteArray> &out);
     qsizetype pendingSize() const { return pending.size(); }
-    void clear() { pending.clear(); }
 
 private:
     QByteArray pending;

@@ -8,18 +8,10 @@
 namespace
 {
 
-int lastDie(int n)
-{
-    return std::clamp(n, 0, 6);
-}
-
 // Counts are taken once, before a routine selects anything.
-std::array<int, 7> freeCounts(const DiceTable &dice, int last)
+FaceCounts freeCounts(const DiceTable &dice, int last)
 {
-    std::array<int, 7> counts{};
-    for (int k = 1; k <= last; ++k)
-        if (dice[k].state == Free && dice[k].face >= 1 && dice[k].face <= 6) ++counts[dice[k].face];
-    return counts;
+    return faceCounts(dice, last, Free);
 }
 
 // Mirrors the server's select operation: only a free die changes, but every call is made (and
@@ -85,12 +77,7 @@ ComputerMove::Action throworend(int n, const DiceTable &dice, int turnPoints, in
 bool computerstraight(int n, DiceTable &dice, int, ComputerMove &move)
 {
     // Presence over the whole table; die 6 of a five-dice game is set aside and never counts.
-    const auto counts = freeCounts(dice, 6);
-    const auto present = [&](int from, int to) {
-        return std::all_of(counts.begin() + from, counts.begin() + to + 1, [](int c) { return c > 0; });
-    };
-    const bool straight = n == 6 ? present(1, 6) : present(1, 5) || present(2, 6);
-    if (!straight) return false;
+    if (!isStraight(n, freeCounts(dice, 6))) return false;
     selectAll(n, dice, move);
     move.action = ComputerMove::ThrowAgain;
     return true;

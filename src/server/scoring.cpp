@@ -1,4 +1,5 @@
-// Scoring of a selection: the checks and their order for five and six dice, and the Vindle test.
+// Scoring of a selection: the checks and their order for five and six dice, the Vindle test, and
+// the face counts and straight test shared with the computer player.
 #include "server/scoring.h"
 
 #include <algorithm>
@@ -6,23 +7,14 @@
 namespace
 {
 
-// The dice count comes from a client's start request; never index past the table.
-int lastDie(int n)
-{
-    return std::clamp(n, 0, 6);
-}
-
 bool isFace(int face)
 {
     return face >= 1 && face <= 6;
 }
 
-std::array<int, 7> selectedCounts(const DiceTable &dice, int last)
+FaceCounts selectedCounts(const DiceTable &dice, int last)
 {
-    std::array<int, 7> counts{};
-    for (int k = 1; k <= last; ++k)
-        if (dice[k].state == Selected && isFace(dice[k].face)) ++counts[dice[k].face];
-    return counts;
+    return faceCounts(dice, last, Selected);
 }
 
 int tripleValue(int face)
@@ -49,6 +41,29 @@ int ofAKind(int n, DiceTable &dice, int count, int onesValue, int perFace)
 
 } // namespace
 
+int lastDie(int n)
+{
+    return std::clamp(n, 0, 6);
+}
+
+FaceCounts faceCounts(const DiceTable &dice, int last, DieState state)
+{
+    FaceCounts counts{};
+    for (int k = 1; k <= last; ++k)
+        if (dice[k].state == state && isFace(dice[k].face)) ++counts[dice[k].face];
+    return counts;
+}
+
+bool isStraight(int n, const FaceCounts &counts)
+{
+    const auto present = [&](int from, int to) {
+        for (int f = from; f <= to; ++f)
+            if (counts[f] == 0) return false;
+        return true;
+    };
+    return n == 6 ? present(1, 6) : present(1, 5) || present(2, 6);
+}
+
 int checkforonesfives(int n, DiceTable &dice)
 {
     const int last = lastDie(n);
@@ -71,14 +86,7 @@ int checkforonesfives(int n, DiceTable &dice)
 int checkforstraight(int n, DiceTable &dice)
 {
     const int last = lastDie(n);
-    const auto counts = selectedCounts(dice, last);
-    const auto present = [&](int from, int to) {
-        for (int f = from; f <= to; ++f)
-            if (counts[f] == 0) return false;
-        return true;
-    };
-    const bool straight = n == 6 ? present(1, 6) : present(1, 5) || present(2, 6);
-    if (!straight) return 0;
+    if (!isStraight(n, selectedCounts(dice, last))) return 0;
     for (int k = 1; k <= last; ++k)
         dice[k].state = SetAside;
     return 1500;

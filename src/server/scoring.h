@@ -1,5 +1,5 @@
 // The dice table and the scoring rules: what a selection from one throw is worth, which dice it
-// sets aside, and the Vindle test.
+// sets aside, and the Vindle test; with the face counts and straight test the computer shares.
 #pragma once
 
 #include <array>
@@ -11,6 +11,16 @@ struct Die {
 enum DieState { Free = 0, Selected = 1, SetAside = 2 };
 // Dice 1..6; entry 0 is unused. In a five-dice game die 6 stays face 0, set aside.
 using DiceTable = std::array<Die, 7>;
+// How many dice show each face 1..6; entry 0 is unused.
+using FaceCounts = std::array<int, 7>;
+
+// The last die in play with n dice. The count comes from a client's start request, so it is
+// clamped to the table.
+int lastDie(int n);
+// Counts the faces of dice 1..last that are in `state`.
+FaceCounts faceCounts(const DiceTable &dice, int last, DieState state);
+// A straight among the counted faces: 1 to 6 with six dice, 1 to 5 or 2 to 6 with five.
+bool isStraight(int n, const FaceCounts &counts);
 
 // Scores the selected dice of one throw for a game with n (5 or 6) dice, setting used dice aside.
 // `failure` (optional) is set to whether the three-of-a-kind check met four or more selected dice

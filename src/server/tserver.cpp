@@ -1,5 +1,5 @@
-// Game server session: listening, seating, the receive queue and its dispatch, logins,
-// chat and action relay, the watching switch, removing a player and leaving.
+// Game server session: listening, seating, the receive queue and its dispatch to the session or
+// the game, logins, chat and action relay, the watching switch, removing a player and leaving.
 #include "server/tserver.h"
 
 #include "net/protocol.h"
@@ -25,6 +25,12 @@ public:
     TSock *sock;
 };
 
+// A request's command word and the handler that takes its argument text.
+template <class Owner> struct Route {
+    const char *name;
+    void (Owner::*handler)(int, QByteArray);
+};
+
 bool validSeat(int s)
 {
     return s >= 1 && s <= 16;
@@ -32,11 +38,9 @@ bool validSeat(int s)
 
 } // namespace
 
-TServer::TServer(RandomSource &rng, QObject *parent) : QObject(parent), random(rng)
+TServer::TServer(RandomSource &random, QObject *parent) : QObject(parent), engine(*this, random)
 {
-    // FormCreate: team numbers of the playing seats (1, 3, 5 against 2, 4, 6).
-    for (int s = 1; s <= 6; ++s)
-        seats[s].team = (s % 2 == 1) ? 1 : 2;
+    connect(&engine, &Game::scoringWrong, this, &TServer::scoringWrong);
 
     Sock1 = new TSock(this);
     Sock1->setPortName(QString::number(proto::GamePort));
@@ -45,12 +49,6 @@ TServer::TServer(RandomSource &rng, QObject *parent) : QObject(parent), random(r
     socktimer.setTimerType(Qt::PreciseTimer);
     socktimer.setSingleShot(true);
     connect(&socktimer, &QTimer::timeout, this, &TServer::socktimerTimer);
-    delay.setInterval(2000);
-    connect(&delay, &QTimer::timeout, this, &TServer::delayTimer);
-    timer2.setInterval(1000);
-    connect(&timer2, &QTimer::timeout, this, &TServer::timer2Timer);
-    computerplay.setInterval(500);
-    connect(&computerplay, &QTimer::timeout, this, &TServer::computerplayTimer);
     sinceDispatch.start();
 }
 
@@ -93,11 +91,6 @@ void TServer::closeAll()
         disconnectsock(s);
 }
 
-void TServer::setBotSpeed(int ms)
-{
-    computerplay.setInterval(ms);
-}
-
 // ---- Sockets --------------------------------------------------------------------------------
 
 void TServer::Sock1Accept()
@@ -109,7 +102,7 @@ void TServer::Sock1Accept()
     connect(sock, &TSock::OnRead, this, [this](TSock *s, int) { Sock1Read(s); });
     connect(sock, &TSock::OnDisconnect, this, &TServer::tempsockDisconnect);
     connect(sock, &TSock::OnInfo, this, &TServer::tempsockInfo);
-    sock->tag = connectionAccepted(conn);
+    connectionAccepted(conn);
 }
 
 void TServer::Sock1Read(TSock *sock)
@@ -167,13 +160,11 @@ int TServer::connectionAccepted(ServerConnection *conn)
     int seat = candidate;
     if (seats[candidate].connected) seat = ++highest;
 
-    const bool wasComputerTurn = running && seat == current && computerPlayed(seat);
     seats[seat].connected = true;
     seats[seat].connection = conn;
     links[seat] = Link{};
     links[seat].serial = nextSerial++;
-    // A player sitting down in the seat the computer is playing takes the turn over.
-    if (wasComputerTurn && !computerPlayed(seat)) stopComputer();
+    engine.seatTaken(seat);
     sendTo(seat, message(proto::SendLoginInfo, {num(seat)}));
     return seat;
 }
@@ -268,30 +259,22 @@ void TServer::dispatch(const Queued &q)
     const bool live = seats[q.seat].connected && links[q.seat].serial == q.conn;
     const int from = live ? q.seat : -1;
 
-    using Handler = void (TServer::*)(int, QByteArray);
-    static const struct {
-        const char *name;
-        Handler handler;
-    } table[] = {
+    static const Route<TServer> sessionRoutes[] = {
         {proto::LoginInfo, &TServer::receivedlogininfo},
         {proto::KickHim, &TServer::kickhim},
         {proto::Chat, &TServer::chat},
         {proto::Action, &TServer::action},
-        {proto::StartGame, &TServer::startgame},
-        {proto::UseDice, &TServer::usedice},
-        {proto::UnsetDice, &TServer::unsetdice},
-        {proto::ThrowDice, &TServer::throwdice},
-        {proto::TurnDone, &TServer::turndone},
         {proto::JustWatch, &TServer::justwatch},
     };
-    for (const auto &row : table)
+    static const Route<Game> gameRoutes[] = {
+        {proto::StartGame, &Game::startgame}, {proto::UseDice, &Game::usedice},
+        {proto::UnsetDice, &Game::unsetdice}, {proto::ThrowDice, &Game::throwdice},
+        {proto::TurnDone, &Game::turndone},
+    };
+    for (const auto &row : sessionRoutes)
         if (cmd.name == row.name) (this->*row.handler)(from, cmd.args);
-}
-
-// The seat a request names must be the seat of the connection it came on; 0 is the server itself.
-bool TServer::boundTo(int from, int seat) const
-{
-    return from == 0 || (from > 0 && from == seat);
+    for (const auto &row : gameRoutes)
+        if (cmd.name == row.name) (engine.*row.handler)(from, cmd.args);
 }
 
 // ---- Requests -------------------------------------------------------------------------------
@@ -299,7 +282,7 @@ bool TServer::boundTo(int from, int seat) const
 void TServer::receivedlogininfo(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s) || !boundTo(from, *s) || from == 0) return;
+    if (!s || !validSeat(*s) || !Game::boundTo(from, *s) || from == 0) return;
     const QByteArray version = cutField(args);
     const QByteArray &name = args;
     const int seat = *s;
@@ -314,21 +297,13 @@ void TServer::receivedlogininfo(int from, QByteArray args)
         sendTo(1, message(proto::HaveWrongVersion, {name}));
         sendTo(seat, message(proto::WrongVersion, {""}));
     }
-    if (running) {
-        sendTo(seat, message(proto::NextPlayer, {num(current)}));
-        QByteArray scores(proto::LoadScores);
-        for (int j = 1; j <= 7; ++j)
-            scores += '+' + num(seats[j].total);
-        sendTo(seat, scores + wire::Terminator);
-        sendTo(seat, message(proto::LoadStats, {mondleGame ? "z" : "n", teamGame ? "t" : "f", num(target),
-                                                num(n), num(seats[seat].turnsTaken), ""}));
-    }
+    engine.welcome(seat);
 }
 
 void TServer::chat(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s) || !boundTo(from, *s)) return;
+    if (!s || !validSeat(*s) || !Game::boundTo(from, *s)) return;
     const QByteArray mine = message(proto::Chat, {"You chat: " + args});
     const QByteArray theirs = message(proto::Chat, {seats[*s].name + " chats: " + args});
     for (int j = 1; j <= highest; ++j)
@@ -338,7 +313,7 @@ void TServer::chat(int from, QByteArray args)
 void TServer::action(int from, QByteArray args)
 {
     const auto s = toInt(cutField(args));
-    if (!s || !validSeat(*s) || !boundTo(from, *s)) return;
+    if (!s || !validSeat(*s) || !Game::boundTo(from, *s)) return;
     sendAll(message(proto::Me, {seats[*s].name + ' ' + args}));
 }
 
@@ -349,22 +324,7 @@ void TServer::justwatch(int from, QByteArray args)
     const int seat = *s;
     // A player switches their own seat; the host's window may switch any playing seat.
     if (!(from == seat || (from == 1 && seat <= 6))) return;
-    if (seat == closing) return;
-    const QByteArray &mode = args;
-    if (mode == "2") {
-        seats[seat].watching = false;
-        sendAll(message(proto::JustWatching, {num(seat), "2"}));
-        // The player plays again: the computer lets go of the turn at once.
-        if (seat == current && !computerPlayed(seat)) stopComputer();
-    } else if (mode == "1" && seats[seat].connected) {
-        seats[seat].watching = true;
-        sendAll(message(proto::JustWatching, {num(seat), "1"}));
-        if (seat == current && running && turnOpen) {
-            // The computer continues from the dice as they lie.
-            computerSteps = 0;
-            computerplay.start();
-        }
-    }
+    engine.setWatching(seat, args);
 }
 
 void TServer::kickhim(int from, QByteArray args)
@@ -385,10 +345,5 @@ void TServer::leave(int seat)
     s.connection = nullptr;
     s.name.clear();
     links[seat] = Link{};
-    if (running && seat == current) {
-        // The turn passes at once; a pause already running must not advance a second time.
-        delay.stop();
-        turnOpen = false;
-        findplayer();
-    }
+    engine.seatLeft(seat);
 }

@@ -1,11 +1,10 @@
-// TServer: the game server. Seats up to sixteen connections, takes logins, relays chat and
-// actions, and runs the game (turns, dice, scores, winning, computer player). No widgets.
+// TServer: the game server's session. Seats up to sixteen connections, takes logins, queues and
+// dispatches requests, relays chat and actions, and hands the game its requests and seat changes.
 #pragma once
 
 #include "net/wire.h"
-#include "server/computer.h"
+#include "server/game.h"
 #include "server/randomsource.h"
-#include "server/scoring.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -29,11 +28,11 @@ public:
     virtual void close() = 0;
 };
 
-class TServer : public QObject
+class TServer : public QObject, private GameSeats
 {
     Q_OBJECT
 public:
-    static constexpr int SeatCount = 17;     // seats 1..17; 17 is never handed out
+    static constexpr int SeatCount = Game::SeatCount;
     static constexpr int MaxPending = 65536; // bytes without a terminator before a peer is dropped
     static constexpr int MaxQueued = 64;     // own messages waiting before a peer is dropped
 
@@ -41,12 +40,6 @@ public:
         QByteArray name;
         bool connected = false;
         ServerConnection *connection = nullptr;
-        qint32 total = 0;
-        qint32 turnPoints = 0;
-        bool watching = false;
-        qint32 throws = 0;
-        qint32 team = 0;
-        qint32 turnsTaken = 0;
     };
 
     explicit TServer(RandomSource &random, QObject *parent = nullptr);
@@ -63,11 +56,11 @@ public:
     // Closes every seated connection (program end).
     void closeAll();
 
-    // Pacing. Bot speed is the computer player's timer interval, set directly by the window.
-    void setBotSpeed(int ms);
-    int botSpeed() const { return computerplay.interval(); }
-    void setTurnPause(int ms) { delay.setInterval(ms); }
-    void setTurnTime(int ticks) { turnTime = ticks; }
+    // Pacing, kept by the game. Bot speed is the computer player's timer interval.
+    void setBotSpeed(int ms) { engine.setBotSpeed(ms); }
+    int botSpeed() const { return engine.botSpeed(); }
+    void setTurnPause(int ms) { engine.setTurnPause(ms); }
+    void setTurnTime(int ticks) { engine.setTurnTime(ticks); }
 
     // Connection seam (what the socket handlers call).
     // Seats a new connection and sends it its seat; a refused one gets "CMD_full+" and is closed.
@@ -81,43 +74,25 @@ public:
     void tempsockDisconnect(TSock *sock);
     void tempsockInfo(TSock *sock, int code, const QString &msg);
 
-    // Timer handlers; callable directly.
+    // The receive queue's timer handler; callable directly.
     void socktimerTimer();
-    void delayTimer();
-    void timer2Timer();
-    void computerplayTimer();
 
-    // Request handlers with the argument text of their message. `from` is the seat of the
-    // connection the request came on; 0 for the server's own calls (the computer player).
+    // Session request handlers with the argument text of their message. `from` is the seat of
+    // the connection the request came on. The game's requests go to game().
     void receivedlogininfo(int from, QByteArray args);
     void chat(int from, QByteArray args);
     void action(int from, QByteArray args);
     void kickhim(int from, QByteArray args);
     void justwatch(int from, QByteArray args);
-    void startgame(int from, QByteArray args);
-    void usedice(int from, QByteArray args);
-    void unsetdice(int from, QByteArray args);
-    void throwdice(int from, QByteArray args);
-    void turndone(int from, QByteArray args);
 
-    // Game operations.
-    void findplayer();
     void disconnectsock(int seat);
 
     // Read-only state, for the window layer and tests.
     const Seat &seat(int s) const { return seats[s]; }
-    int highestSeat() const { return highest; }
-    bool gameRunning() const { return running; }
-    int currentSeat() const { return current; }
-    int closingSeat() const { return closing; }
-    int mondlePool() const { return pool; }
-    int diceCount() const { return n; }
-    int targetScore() const { return target; }
-    const DiceTable &diceTable() const { return dice; }
+    int highestSeat() const override { return highest; }
     int queuedMessages() const { return int(queue.size()); }
-    bool computerActive() const { return computerplay.isActive(); }
-    bool pauseActive() const { return delay.isActive(); }
-    bool clockActive() const { return timer2.isActive(); }
+    Game &game() { return engine; }
+    const Game &game() const { return engine; }
 
 signals:
     // The three-of-a-kind failure in a five-dice game: the host shows this text in a box.
@@ -135,29 +110,17 @@ private:
         int queued = 0;
     };
 
+    // GameSeats.
+    void sendTo(int seat, const QByteArray &bytes) override;
+    void sendAll(const QByteArray &bytes, int except = 0) override;
+    bool seatConnected(int seat) const override { return seats[seat].connected; }
+
     void dispatch(const Queued &q);
-    bool boundTo(int from, int seat) const;
     int seatOf(const ServerConnection *conn) const;
-    void sendTo(int seat, const QByteArray &bytes);
-    void sendAll(const QByteArray &bytes, int except = 0);
     void leave(int seat);
     void drop(ServerConnection *conn);
-
-    void getdice(int die);
-    void changeDie(int from, QByteArray args, int fromState, int toState, const char *flag);
-    void vindleWon(int seat);
-    void endturn(int seat);
-    void checkforwin(int seat);
-    bool computerPlayed(int seat) const;
-    void armComputer();
-    void stopComputer();
-    void decideWinner();
-    int highestTotalSeat() const;
-    void applyComputerMove(const ComputerMove &move);
-    bool turnRequest(int from, int seat) const;
     void startSocktimer();
 
-    RandomSource &random;
     TSock *Sock1 = nullptr;
     QHash<TSock *, ServerConnection *> sockConnections;
     QElapsedTimer sinceDispatch;
@@ -166,27 +129,6 @@ private:
     quint64 nextSerial = 1;
     int highest = 0;
     QList<Queued> queue;
-
-    // Game state.
-    bool running = false;
-    bool turnOpen = false; // a turn is in progress: not paused between turns, not decided
-    bool mondleGame = false;
-    bool teamGame = false;
-    qint32 target = 10000;
-    qint32 n = 5;
-    qint32 current = 0;
-    qint32 closing = 0;
-    qint32 pool = 0;
-    qint32 turnClock = 0;
-    qint32 turnTime = 300;
-    DiceTable dice{};
-
-    // Computer player.
-    int computerSteps = 0;
-    int pendingThrow = 0;
-
     QTimer socktimer;
-    QTimer delay;
-    QTimer timer2;
-    QTimer computerplay;
+    Game engine;
 };

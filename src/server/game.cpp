@@ -1,8 +1,9 @@
-// Game engine of the server: game start, turn order, throws, kept dice, banking, the Mondle
-// pool, teams, the closing round and winner, the turn clock, and the computer player's pacing.
-#include "server/tserver.h"
+// The game: start, turn order, throws, kept dice, banking, the Mondle pool, teams, the closing
+// round and winner, the turn clock, the computer player's pacing, and its share in seat changes.
+#include "server/game.h"
 
 #include "net/protocol.h"
+#include "net/wire.h"
 
 using wire::cutField;
 using wire::message;
@@ -16,18 +17,33 @@ const QByteArray BlackTeam = "The Black Team";
 const QByteArray OrangeTeam = "The Orange Team";
 } // namespace
 
-bool TServer::computerPlayed(int seat) const
+Game::Game(GameSeats &seatView, RandomSource &rng, QObject *parent)
+    : QObject(parent), seats(seatView), random(rng)
 {
-    return !seats[seat].connected || seats[seat].watching;
+    // Team numbers of the playing seats (1, 3, 5 against 2, 4, 6).
+    for (int s = 1; s <= 6; ++s)
+        players[s].team = (s % 2 == 1) ? 1 : 2;
+
+    delay.setInterval(2000);
+    connect(&delay, &QTimer::timeout, this, &Game::delayTimer);
+    timer2.setInterval(1000);
+    connect(&timer2, &QTimer::timeout, this, &Game::timer2Timer);
+    computerplay.setInterval(500);
+    connect(&computerplay, &QTimer::timeout, this, &Game::computerplayTimer);
 }
 
-void TServer::armComputer()
+bool Game::computerPlayed(int seat) const
+{
+    return !seats.seatConnected(seat) || players[seat].watching;
+}
+
+void Game::armComputer()
 {
     computerSteps = 0;
     computerplay.start();
 }
 
-void TServer::stopComputer()
+void Game::stopComputer()
 {
     computerplay.stop();
     computerSteps = 0;
@@ -36,12 +52,12 @@ void TServer::stopComputer()
 
 // A turn request counts only while a turn is open, for the current seat, from that seat's
 // own connection (or from the computer player).
-bool TServer::turnRequest(int from, int seat) const
+bool Game::turnRequest(int from, int seat) const
 {
-    return running && turnOpen && seat == current && boundTo(from, seat);
+    return state == Phase::TurnOpen && seat == current && boundTo(from, seat);
 }
 
-void TServer::getdice(int die)
+void Game::getdice(int die)
 {
     dice[die].face = int(1 + random.draw(6));
     dice[die].state = Free;
@@ -50,7 +66,7 @@ void TServer::getdice(int die)
 
 // ---- Start ----------------------------------------------------------------------------------
 
-void TServer::startgame(int from, QByteArray args)
+void Game::startgame(int from, QByteArray args)
 {
     if (from != 1) return;
     const QByteArray mondle = cutField(args);
@@ -62,12 +78,12 @@ void TServer::startgame(int from, QByteArray args)
     delay.stop();
     pool = 0;
     for (int s = 1; s <= 6; ++s) {
-        seats[s].total = 0;
-        seats[s].turnPoints = 0;
-        seats[s].watching = false;
-        seats[s].turnsTaken = 0;
+        players[s].total = 0;
+        players[s].turnPoints = 0;
+        players[s].watching = false;
+        players[s].turnsTaken = 0;
     }
-    running = true;
+    state = Phase::BetweenTurns;
     target = toInt(targetText).value_or(10000);
     // Only five or six dice exist; any other count falls back to five like a non-number.
     n = toInt(diceText).value_or(5) == 6 ? 6 : 5;
@@ -82,53 +98,53 @@ void TServer::startgame(int from, QByteArray args)
 
 // ---- Turn order -----------------------------------------------------------------------------
 
-int TServer::highestTotalSeat() const
+int Game::highestTotalSeat() const
 {
     int best = 1;
     for (int s = 2; s <= 6; ++s)
-        if (seats[s].total > seats[best].total) best = s;
+        if (players[s].total > players[best].total) best = s;
     return best;
 }
 
-void TServer::findplayer()
+void Game::findplayer()
 {
-    turnOpen = false;
     pendingThrow = 0;
     for (;;) {
         // Advance. Seat 2 is never skipped (the computer plays it); a team game skips no seat.
         // The closing seat is never passed over, even when its player has left.
         do {
             current = current % 6 + 1;
-        } while (!teamGame && !seats[current].connected && current != 2 && current != closing);
+        } while (!teamGame && !seats.seatConnected(current) && current != 2 && current != closing);
 
         if (closing != 0 && current == closing) {
             const int best = highestTotalSeat();
             if (teamGame) {
-                if (seats[1].total == seats[2].total) closing = 0;
+                if (players[1].total == players[2].total) closing = 0;
             } else {
                 for (int s = 1; s <= 6; ++s)
-                    if (s != best && seats[s].total == seats[best].total) closing = 0;
+                    if (s != best && players[s].total == players[best].total) closing = 0;
             }
             if (current == closing) {
                 decideWinner();
                 return;
             }
             // A tie prolongs the game; an empty closing seat is skipped like any other.
-            if (!teamGame && !seats[current].connected && current != 2) continue;
+            if (!teamGame && !seats.seatConnected(current) && current != 2) continue;
         }
         break;
     }
 
-    seats[current].turnPoints = 0;
+    players[current].turnPoints = 0;
     for (int d = 1; d <= n; ++d)
         getdice(d);
     if (checkforvindle(n, dice)) {
-        vindleWon(current);
+        vindleWon(current, current);
         return;
     }
-    seats[current].throws = 0;
-    seats[current].turnsTaken += 1;
-    turnOpen = true;
+    players[current].throws = 0;
+    players[current].turnsTaken += 1;
+    // Dealt without a game (a direct call), the turn stays closed.
+    if (state != Phase::NoGame) state = Phase::TurnOpen;
     sendAll(message(proto::NextPlayer, {num(current)}));
     if (computerPlayed(current))
         armComputer();
@@ -138,37 +154,46 @@ void TServer::findplayer()
     timer2.start();
 }
 
-void TServer::decideWinner()
+void Game::decideWinner()
 {
     const int best = highestTotalSeat();
-    current = 5; // the windows assume seat 5 after a game, too
-    running = false;
+    finish(5); // the windows assume seat 5 after a game, too
     if (teamGame)
-        sendAll(message(proto::TeamWinner, {seats[1].total > seats[2].total ? BlackTeam : OrangeTeam}));
+        sendAll(message(proto::TeamWinner, {players[1].total > players[2].total ? BlackTeam : OrangeTeam}));
     else
         sendAll(message(proto::Winner, {num(best)}));
-    timer2.stop();
-    stopComputer();
 }
 
 // Every Vindle ends the game at once: no turn request is handled after it.
-void TServer::vindleWon(int seat)
+void Game::vindleWon(int seat, int restingSeat)
 {
     sendAll(message(proto::FWinner, {num(seat)}));
-    running = false;
-    turnOpen = false;
+    finish(restingSeat);
+}
+
+// The game is over; the turn rests with `restingSeat` until the next start.
+void Game::finish(int restingSeat)
+{
+    state = Phase::NoGame;
+    current = restingSeat;
     timer2.stop();
     stopComputer();
 }
 
 // ---- Dice selection -------------------------------------------------------------------------
 
-void TServer::usedice(int from, QByteArray args) { changeDie(from, args, Free, Selected, "1"); }
+void Game::usedice(int from, QByteArray args)
+{
+    changeDie(from, args, Free, Selected, "1");
+}
 
-void TServer::unsetdice(int from, QByteArray args) { changeDie(from, args, Selected, Free, "0"); }
+void Game::unsetdice(int from, QByteArray args)
+{
+    changeDie(from, args, Selected, Free, "0");
+}
 
 // Moves a die from one state to another if it is in the first; the die is announced either way.
-void TServer::changeDie(int from, QByteArray args, int fromState, int toState, const char *flag)
+void Game::changeDie(int from, QByteArray args, int fromState, int toState, const char *flag)
 {
     const auto s = toInt(cutField(args));
     const auto d = toInt(args);
@@ -180,25 +205,38 @@ void TServer::changeDie(int from, QByteArray args, int fromState, int toState, c
 
 // ---- Throwing and ending a turn -------------------------------------------------------------
 
-void TServer::throwdice(int from, QByteArray args)
+// Scores the selected dice; the five-dice scoring failure is reported to the host.
+int Game::scoreThrow()
+{
+    bool failure = false;
+    const int points = scoreSelection(n, dice, &failure);
+    if (failure && n == 5) emit scoringWrong(QStringLiteral("scoring is wrong"));
+    return points;
+}
+
+// A throw or a bank that scored nothing: the turn's points go to the Mondle pool.
+void Game::loseTurnPoints(Player &player)
+{
+    pool = player.turnPoints;
+    player.turnPoints = 0;
+    if (mondleGame) sendAll(message(proto::MondlePoints, {num(pool)}));
+}
+
+void Game::throwdice(int from, QByteArray args)
 {
     const auto s = toInt(args);
     if (!s || !turnRequest(from, *s)) return;
     const int seat = *s;
-    Seat &player = seats[seat];
+    Player &player = players[seat];
     player.throws += 1;
     sendAll(message(proto::RollDice, {num(seat)}), seat);
 
     if (checkforvindle(n, dice)) {
-        vindleWon(current);
-        current = 0;
+        vindleWon(seat, 0); // after a thrown Vindle no seat holds the turn
         return;
     }
 
-    bool failure = false;
-    const int points = scoreSelection(n, dice, &failure);
-    if (failure && n == 5) emit scoringWrong(QStringLiteral("scoring is wrong"));
-
+    const int points = scoreThrow();
     if (points > 0) {
         player.turnPoints += points;
         sendAll(message(proto::TurnScore, {num(seat), num(player.turnPoints)}));
@@ -216,9 +254,7 @@ void TServer::throwdice(int from, QByteArray args)
     }
 
     const bool pondle = player.turnPoints == 0;
-    pool = player.turnPoints;
-    player.turnPoints = 0;
-    if (mondleGame) sendAll(message(proto::MondlePoints, {num(pool)}));
+    loseTurnPoints(player);
     if (pondle)
         sendAll(message(proto::Pondle, {num(seat)}));
     else
@@ -226,21 +262,19 @@ void TServer::throwdice(int from, QByteArray args)
     endturn(seat);
 }
 
-void TServer::turndone(int from, QByteArray args)
+void Game::turndone(int from, QByteArray args)
 {
     const auto s = toInt(args);
     if (!s || !turnRequest(from, *s)) return;
     const int seat = *s;
-    Seat &player = seats[seat];
+    Player &player = players[seat];
 
     if (checkforvindle(n, dice)) {
-        vindleWon(seat);
+        vindleWon(seat, seat);
         return;
     }
 
-    bool failure = false;
-    const int points = scoreSelection(n, dice, &failure);
-    if (failure && n == 5) emit scoringWrong(QStringLiteral("scoring is wrong"));
+    const int points = scoreThrow();
     const bool pondle = player.turnPoints + points == 0;
     bool refused = false;
 
@@ -258,15 +292,13 @@ void TServer::turndone(int from, QByteArray args)
         player.total += player.turnPoints;
         if (teamGame)
             for (int mate = player.team; mate <= 6; mate += 2)
-                seats[mate].total = player.total;
+                players[mate].total = player.total;
     } else {
-        pool = player.turnPoints;
-        if (mondleGame) sendAll(message(proto::MondlePoints, {num(pool)}));
-        player.turnPoints = 0;
+        loseTurnPoints(player);
     }
 
     const int first = player.team; // the team's roster: first, first + 2, first + 4
-    for (int j = 1; j <= highest; ++j) {
+    for (int j = 1; j <= seats.highestSeat(); ++j) {
         if (pondle) {
             sendTo(j, message(proto::Pondle, {num(seat)}));
         } else if (!refused) {
@@ -279,48 +311,49 @@ void TServer::turndone(int from, QByteArray args)
     endturn(seat);
 }
 
-void TServer::endturn(int seat)
+void Game::endturn(int seat)
 {
     checkforwin(seat);
-    turnOpen = false;
+    if (state == Phase::TurnOpen) state = Phase::BetweenTurns;
     // The turn is over: its clock must not take away the next one during the pause.
     timer2.stop();
     stopComputer();
     delay.start();
 }
 
-void TServer::checkforwin(int seat)
+void Game::checkforwin(int seat)
 {
     if (closing != 0) return;
     if (teamGame) {
-        if (seats[seat].total >= target) closing = (seat + 1) % 6 + 1; // seat + 2, wrapping 5 -> 1 and 6 -> 2
+        if (players[seat].total >= target)
+            closing = (seat + 1) % 6 + 1; // seat + 2, wrapping 5 -> 1 and 6 -> 2
         return;
     }
     for (int s = 1; s <= 6; ++s)
-        if (seats[s].total >= target) closing = s;
+        if (players[s].total >= target) closing = s;
 }
 
 // ---- Timers ---------------------------------------------------------------------------------
 
-void TServer::delayTimer()
+void Game::delayTimer()
 {
     delay.stop();
     findplayer();
 }
 
-void TServer::timer2Timer()
+void Game::timer2Timer()
 {
     turnClock -= 1;
-    if (turnClock < 0 && running) {
+    if (turnClock < 0 && running()) {
         timer2.stop();
         sendAll(message(proto::TimeUp, {""}));
         findplayer();
-    } else if (!running) {
+    } else if (!running()) {
         timer2.stop();
     }
 }
 
-void TServer::computerplayTimer()
+void Game::computerplayTimer()
 {
     computerSteps += 1;
     if (computerSteps != 3) return;
@@ -332,11 +365,11 @@ void TServer::computerplayTimer()
         return;
     }
     stopComputer();
-    if (!running || !turnOpen) return;
-    applyComputerMove(cplay(n, dice, seats[current].turnPoints));
+    if (state != Phase::TurnOpen) return;
+    applyComputerMove(cplay(n, dice, players[current].turnPoints));
 }
 
-void TServer::applyComputerMove(const ComputerMove &move)
+void Game::applyComputerMove(const ComputerMove &move)
 {
     const QByteArray seat = num(current);
     for (int d : move.selections)
@@ -347,5 +380,50 @@ void TServer::applyComputerMove(const ComputerMove &move)
         pendingThrow = 2;
         computerSteps = 0;
         computerplay.start();
+    }
+}
+
+// ---- Seat changes ---------------------------------------------------------------------------
+
+void Game::seatTaken(int seat)
+{
+    // A player sitting down in the seat the computer is playing takes the turn over.
+    if (running() && seat == current && !computerPlayed(seat)) stopComputer();
+}
+
+void Game::seatLeft(int seat)
+{
+    if (running() && seat == current) {
+        // The turn passes at once; a pause already running must not advance a second time.
+        delay.stop();
+        findplayer();
+    }
+}
+
+void Game::welcome(int seat)
+{
+    if (!running()) return;
+    sendTo(seat, message(proto::NextPlayer, {num(current)}));
+    QByteArray scores(proto::LoadScores);
+    for (int j = 1; j <= 7; ++j)
+        scores += '+' + num(players[j].total);
+    sendTo(seat, scores + wire::Terminator);
+    sendTo(seat, message(proto::LoadStats, {mondleGame ? "z" : "n", teamGame ? "t" : "f", num(target), num(n),
+                                            num(players[seat].turnsTaken), ""}));
+}
+
+void Game::setWatching(int seat, const QByteArray &mode)
+{
+    if (seat == closing) return;
+    if (mode == "2") {
+        players[seat].watching = false;
+        sendAll(message(proto::JustWatching, {num(seat), "2"}));
+        // The player plays again: the computer lets go of the turn at once.
+        if (seat == current && !computerPlayed(seat)) stopComputer();
+    } else if (mode == "1" && seats.seatConnected(seat)) {
+        players[seat].watching = true;
+        sendAll(message(proto::JustWatching, {num(seat), "1"}));
+        // The computer continues from the dice as they lie.
+        if (seat == current && state == Phase::TurnOpen) armComputer();
     }
 }
