@@ -1,5 +1,5 @@
-// The compiled-in sounds and pictures, the sound each game event asks for, the dice and box
-// pictures, and the game-start window.
+// The compiled-in sounds and pictures, playing them, the dice and box pictures, and the
+// game-start window.
 #include "client/assets.h"
 #include "client/dicepainter.h"
 #include "client/sounds.h"
@@ -7,20 +7,17 @@
 #include "windows/gamestart.h"
 #include "windows/updown.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
-
-#include <functional>
-
-using SoundEvent = std::function<void(SoundPlayer &)>;
-Q_DECLARE_METATYPE(SoundEvent)
 
 namespace
 {
@@ -83,8 +80,6 @@ private slots:
     void pictures_data();
     void pictures();
 
-    void soundForEvent_data();
-    void soundForEvent();
     void playingWithoutSinkNeverFails();
 
     void dieFaces_data();
@@ -170,111 +165,18 @@ void TstAssets::pictures()
     QVERIFY(image.width() >= minimumSize.width() && image.height() >= minimumSize.height());
 }
 
-void TstAssets::soundForEvent_data()
-{
-    QTest::addColumn<int>("turnSounds");
-    QTest::addColumn<SoundEvent>("event");
-    QTest::addColumn<QStringList>("expected");
-
-    const QStringList low = {"9000", "8000", "7000", "6000", "0", "0"};
-    auto with = [](int seat, const char *score) {
-        QStringList scores = {"9000", "8000", "7000", "6000", "0", "0"};
-        scores[seat - 1] = QString::fromLatin1(score);
-        return scores;
-    };
-    using P = SoundPlayer;
-
-    QTest::newRow("another seat throws")
-        << 2 << SoundEvent([](P &p) { p.diceRolled(3, 1); }) << QStringList{"dice"};
-    QTest::newRow("throw message for the own seat")
-        << 2 << SoundEvent([](P &p) { p.diceRolled(2, 2); }) << QStringList{};
-    QTest::newRow("own throw sent") << 2 << SoundEvent([](P &p) { p.ownThrowSent(); })
-                                    << QStringList{"dice2"};
-    QTest::newRow("turn change, seat 1 at 9999")
-        << 2 << SoundEvent([](P &p) { p.turnChanged("9999"); }) << QStringList{};
-    QTest::newRow("turn change, seat 1 at 10000")
-        << 2 << SoundEvent([](P &p) { p.turnChanged("10000"); }) << QStringList{"lastturn"};
-    QTest::newRow("turn change, unreadable score")
-        << 2 << SoundEvent([](P &p) { p.turnChanged("<Waiting>"); }) << QStringList{};
-
-    QTest::newRow("own turn, classic")
-        << 0 << SoundEvent([low](P &p) { p.ownTurnBegan(low); }) << QStringList{"turn"};
-    QTest::newRow("own turn, new") << 1 << SoundEvent([low](P &p) { p.ownTurnBegan(low); })
-                                   << QStringList{"turnnew"};
-    QTest::newRow("own turn, dice") << 2 << SoundEvent([low](P &p) { p.ownTurnBegan(low); })
-                                    << QStringList{"dice2"};
-    QTest::newRow("own turn, dice, seat 3 at 10000")
-        << 2 << SoundEvent([with](P &p) { p.ownTurnBegan(with(3, "10000")); }) << QStringList{"lastturn"};
-    QTest::newRow("own turn, dice, seat 4 at 10000")
-        << 2 << SoundEvent([with](P &p) { p.ownTurnBegan(with(4, "12500")); }) << QStringList{"lastturn"};
-    QTest::newRow("own turn, dice, only seat 5 at 10000")
-        << 2 << SoundEvent([with](P &p) { p.ownTurnBegan(with(5, "10000")); }) << QStringList{"dice2"};
-    QTest::newRow("own turn, dice, only seat 6 at 10000")
-        << 2 << SoundEvent([with](P &p) { p.ownTurnBegan(with(6, "15000")); }) << QStringList{"dice2"};
-    QTest::newRow("own turn, unknown choice counts as dice")
-        << 7 << SoundEvent([with](P &p) { p.ownTurnBegan(with(2, "10000")); }) << QStringList{"lastturn"};
-    QTest::newRow("own turn, classic ignores high scores")
-        << 0 << SoundEvent([with](P &p) { p.ownTurnBegan(with(1, "10000")); }) << QStringList{"turn"};
-    QTest::newRow("own turn with seat 1 past the target, classic") << 0 << SoundEvent([with](P &p) {
-        const QStringList scores = with(1, "10000");
-        p.turnChanged(scores[0]);
-        p.ownTurnBegan(scores);
-    }) << QStringList{"lastturn", "turn"};
-
-    QTest::newRow("die selected") << 2 << SoundEvent([](P &p) { p.diePlaced(1); })
-                                  << QStringList{"placedice"};
-    QTest::newRow("die thrown") << 2 << SoundEvent([](P &p) { p.diePlaced(0); }) << QStringList{};
-    QTest::newRow("own die taken back")
-        << 2 << SoundEvent([](P &p) { p.ownDieTakenBack(); }) << QStringList{"unset"};
-    QTest::newRow("own turn lost") << 2 << SoundEvent([](P &p) { p.turnResult(4, 4, 0); })
-                                   << QStringList{"turnoverbad"};
-    QTest::newRow("own turn banked") << 2 << SoundEvent([](P &p) { p.turnResult(4, 4, 350); })
-                                     << QStringList{"turnovergood"};
-    QTest::newRow("other seat banked")
-        << 2 << SoundEvent([](P &p) { p.turnResult(3, 4, 350); }) << QStringList{};
-    QTest::newRow("own pondle") << 2 << SoundEvent([](P &p) { p.pondled(1, 1); }) << QStringList{"pondle"};
-    QTest::newRow("other pondle") << 2 << SoundEvent([](P &p) { p.pondled(2, 1); }) << QStringList{};
-    QTest::newRow("player takes a seat")
-        << 2 << SoundEvent([](P &p) { p.playerArrived(3, 1); }) << QStringList{"entered"};
-    QTest::newRow("watcher arrives") << 2 << SoundEvent([](P &p) { p.playerArrived(9, 1); })
-                                     << QStringList{"entered"};
-    QTest::newRow("own arrival") << 2 << SoundEvent([](P &p) { p.playerArrived(9, 9); }) << QStringList{};
-    QTest::newRow("vindle win") << 2 << SoundEvent([](P &p) { p.vindleWon(); }) << QStringList{"vindle"};
-    QTest::newRow("own win") << 2 << SoundEvent([](P &p) { p.winnerAnnounced("Ann", "Ann"); })
-                             << QStringList{"winner"};
-    QTest::newRow("other's win") << 2 << SoundEvent([](P &p) { p.winnerAnnounced("Vave", "Ann"); })
-                                 << QStringList{"gameover"};
-    QTest::newRow("team win") << 2 << SoundEvent([](P &p) { p.teamWon(); }) << QStringList{"gameover"};
-    QTest::newRow("names ignore case")
-        << 2 << SoundEvent([](P &p) { p.playsounds("TurnOverGood"); }) << QStringList{"turnovergood"};
-}
-
-void TstAssets::soundForEvent()
-{
-    QFETCH(int, turnSounds);
-    QFETCH(SoundEvent, event);
-    QFETCH(QStringList, expected);
-
-    SoundPlayer player;
-    QStringList played;
-    player.setSink([&played](const QString &name) { played.append(name); });
-    player.setTurnSounds(turnSounds);
-    event(player);
-    QCOMPARE(played, expected);
-
-    played.clear();
-    player.setPlaySounds(false);
-    event(player);
-    QCOMPARE(played, QStringList());
-}
-
 void TstAssets::playingWithoutSinkNeverFails()
 {
-    // Real playback: with no audio device (or a missing recording) nothing plays and nothing fails.
+    // Real playback: a missing recording never plays, nothing plays with sounds off, and a known
+    // recording plays exactly when the machine has an audio output. Nothing fails either way.
+    const bool haveOutput = !QMediaDevices::audioOutputs().isEmpty();
     SoundPlayer player;
-    player.playsounds(QStringLiteral("placedice"));
-    player.playsounds(QStringLiteral("dice"));
-    player.playsounds(QStringLiteral("nosuchsound"));
+    QVERIFY(!player.playsounds(QStringLiteral("nosuchsound")));
+    QCOMPARE(player.playsounds(QStringLiteral("placedice")), haveOutput);
+    // Cuts off the one still playing; the name is matched without regard to case.
+    QCOMPARE(player.playsounds(QStringLiteral("Dice")), haveOutput);
+    player.setPlaySounds(false);
+    QVERIFY(!player.playsounds(QStringLiteral("dice")));
     QCoreApplication::processEvents();
 }
 

@@ -1,11 +1,11 @@
 // The player window's board and the player's moves: the handlers driven with server messages,
-// the moves with their gate and questions, the keyboard, and the sounds of each event.
+// the moves with their gate and questions, the keyboard, and the sounds of each event. The test
+// plays the server through the in-process transport.
 #include "client/chatinput.h"
 #include "client/colortext.h"
-#include "client/gamekeys.h"
+#include "client/dicepainter.h"
 #include "client/sounds.h"
 #include "fakepeer.h"
-#include "net/sock.h"
 #include "server/randomsource.h"
 #include "windowfixture.h"
 #include "windows/gamestart.h"
@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 
 namespace
 {
@@ -42,63 +41,30 @@ QByteArray turnOf(int seat)
            QByteArray::number(seat);
 }
 
-// An unconnected window that takes itself for Anna in seat 1, after the given server lines.
-struct AnnaWindow {
-    explicit AnnaWindow(RandomSource &random, const QByteArray &lines = {})
-        : w(random, testOptions({QStringLiteral("Anna")}, 1, 1, rec))
-    {
-        w.client.ownSeat = 1;
-        w.client.ownName = QStringLiteral("Anna");
-        for (const QByteArray &m : lines.split('\n'))
-            w.dispatch(m);
-    }
-    Recorder rec;
-    Tchat w;
-};
+// The window takes itself for `name` and gets `seat` from the server.
+void seatAs(LoopWindow &w, int seat, const QString &name = QStringLiteral("Anna"))
+{
+    w.board.setIdentity(name, QStringLiteral("127.0.0.1"));
+    w.seat(seat);
+}
 
-// A window joined to a stand-in server and given `seat`; what it sends is read at the server.
-struct SeatedWindow {
-    // `realBoxes` shows the real message boxes instead of recording them.
-    SeatedWindow(RandomSource &random, int seat, const QString &name = QStringLiteral("Anna"),
-                 bool realBoxes = false)
-    {
-        ClientOptions o = testOptions({name, QStringLiteral("127.0.0.1"), QStringLiteral("join")},
-                                      game.port(), lobby.port(), rec);
-        if (realBoxes) o.messageBox = nullptr;
-        w = std::make_unique<Tchat>(random, std::move(o));
-        w->processparams();
-        if (!game.waitForPeer()) return;
-        game.send("CMD_sendlogininfo+" + QByteArray::number(seat));
-        game.waitFor(1); // the login reply
-        game.messages.clear();
-    }
+// A window that is going to be shown: its start-up runs first, as showing it would run it later
+// and take the seat-1 controls away again. A name alone connects to nothing.
+void startSeated(LoopWindow &w, int seat)
+{
+    w.view.processparams();
+    seatAs(w, seat);
+}
 
-    // Handles server messages at once, one per line, in order.
-    void handle(const QByteArray &lines)
-    {
-        for (const QByteArray &m : lines.split('\n'))
-            if (!m.isEmpty()) w->dispatch(m);
-    }
+QPushButton *button(const PlayerWindow &w, const char *name)
+{
+    return w.find<QPushButton>(QLatin1String(name));
+}
 
-    // What `action` made the window send: everything before a chat line sent after it.
-    QByteArrayList sentBy(const std::function<void()> &action)
-    {
-        const qsizetype before = game.received().size();
-        action();
-        w->mychat->setText(QStringLiteral("end of action"));
-        w->sendit();
-        for (qsizetype n = before + 1;; ++n) {
-            const QByteArrayList got = game.waitFor(int(n));
-            if (got.size() < n) return {"(the end marker never arrived)"};
-            if (got[n - 1].startsWith("CMD_chat+")) return got.mid(before, n - 1 - before);
-        }
-    }
-
-    Recorder rec;
-    FakeGameServer game;
-    FakeGameServer lobby;
-    std::unique_ptr<Tchat> w;
-};
+QColor lastLineColour(const PlayerWindow &w)
+{
+    return w.chat()->document()->lastBlock().begin().fragment().charFormat().foreground().color();
+}
 
 } // namespace
 
@@ -156,23 +122,25 @@ private:
 void TestBoard::initialBoard()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
     for (int seat = 1; seat <= 6; ++seat) {
-        QCOMPARE(w.label_playername[seat]->text(), QStringLiteral("<Waiting>"));
-        QCOMPARE(w.label_score[seat]->text(), QStringLiteral("0"));
-        QCOMPARE(w.dice[seat]->pos(), QPoint(3, 32 * (seat - 1)));
-        QCOMPARE(w.dice[seat]->accessibleName(), QStringLiteral("Die %1").arg(seat));
+        QCOMPARE(w.label(QStringLiteral("label_playername%1").arg(seat))->text(),
+                 QStringLiteral("<Waiting>"));
+        QCOMPARE(w.label(QStringLiteral("label_score%1").arg(seat))->text(), QStringLiteral("0"));
+        QLabel *die = w.label(QStringLiteral("dice%1").arg(seat));
+        QCOMPARE(die->pos(), QPoint(3, 32 * (seat - 1)));
+        QCOMPARE(die->accessibleName(), QStringLiteral("Die %1").arg(seat));
     }
-    QCOMPARE(w.label_playername[3]->accessibleName(), QStringLiteral("Seat 3: <Waiting>"));
-    QVERIFY(w.status0->text().isEmpty());
-    QVERIFY(w.status1->text().isEmpty());
-    QCOMPARE(w.label_throws->text(), QStringLiteral("Throws:"));
-    QCOMPARE(w.image_turn->y(), w.label_playername[1]->y());
-    for (QWidget *hidden : std::initializer_list<QWidget *>{w.button_throwdice, w.button_endturn,
-                                                            w.button_start, w.panel_winner, w.light_turn})
-        QVERIFY2(!shown(hidden), qPrintable(hidden->objectName()));
-    QCOMPARE(w.panel_dicepanel->size(), QSize(469, 199));
-    QCOMPARE(w.centralWidget()->minimumSize(), QSize(646, 478));
+    QCOMPARE(w.label("label_playername3")->accessibleName(), QStringLiteral("Seat 3: <Waiting>"));
+    QVERIFY(w.label("status0")->text().isEmpty());
+    QVERIFY(w.label("status1")->text().isEmpty());
+    QCOMPARE(w.label("label_throws")->text(), QStringLiteral("Throws:"));
+    QCOMPARE(w.label("image_turn")->y(), w.label("label_playername1")->y());
+    for (const char *hidden :
+         {"button_throwdice", "button_endturn", "button_start", "panel_winner", "light_turn"})
+        QVERIFY2(!shown(w.find(QLatin1String(hidden))), hidden);
+    QCOMPARE(w.find("panel_dicepanel")->size(), QSize(469, 199));
+    QCOMPARE(w.view.centralWidget()->minimumSize(), QSize(646, 478));
 }
 
 void TestBoard::playerInfo_data()
@@ -206,26 +174,31 @@ void TestBoard::playerInfo()
     QFETCH(QStringList, spies);
     QFETCH(bool, settingsLoaded);
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.client.ownSeat = ownSeat;
-    QSignalSpy load(&w, &Tchat::loadSettingsRequested);
-    QSignalSpy tally(&w, &Tchat::currentGameChanged);
-    w.dispatch(message);
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.seat(ownSeat);
+    QSignalSpy load(&w.board, &BoardModel::loadSettingsRequested);
+    QSignalSpy tally(&w.board, &BoardModel::currentGameChanged);
+    QSignalSpy spyList(&w.board, &BoardModel::spyListChanged);
+    w.handle(message);
     QCOMPARE(chatLines(w), chat);
     QCOMPARE(rec.sounds, sounds);
-    QCOMPARE(w.spyEntries(), spies);
+    QCOMPARE(w.board.spyEntries(), spies);
+    QCOMPARE(spyList.count(), spies.size());
     QCOMPARE(load.count(), settingsLoaded ? 1 : 0);
     QCOMPARE(tally.count(), settingsLoaded ? 1 : 0);
+    QVERIFY(w.sent().isEmpty());
     const QByteArrayList fields = message.split('+');
     const int seat = fields[1].toInt();
     if (seat <= 6) {
-        QCOMPARE(w.label_playername[seat]->text(), QString::fromLatin1(fields[2]));
-        QCOMPARE(w.label_playername[seat]->accessibleName(),
-                 QStringLiteral("Seat %1: %2").arg(seat).arg(QString::fromLatin1(fields[2])));
+        const QString name = QString::fromLatin1(fields[2]);
+        QCOMPARE(w.board.seat(seat).name, name);
+        QLabel *label = w.label(QStringLiteral("label_playername%1").arg(seat));
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->accessibleName(), QStringLiteral("Seat %1: %2").arg(seat).arg(name));
     }
     // No watcher takes a seat's label.
     for (int s = 1; s <= 6; ++s)
-        if (s != seat) QCOMPARE(w.label_playername[s]->text(), QStringLiteral("<Waiting>"));
+        if (s != seat) QCOMPARE(w.board.seat(s).name, QStringLiteral("<Waiting>"));
 }
 
 void TestBoard::playerLeft_data()
@@ -262,18 +235,26 @@ void TestBoard::playerLeft()
     QFETCH(QString, name);
     QFETCH(QString, chat);
     QFETCH(quint32, colour);
-    AnnaWindow anna(random, before);
-    Tchat &w = anna.w;
-    w.image_eyes[seat]->show();
-    QSignalSpy tally(&w, &Tchat::currentGameChanged);
-    w.dispatch(message);
-    QCOMPARE(w.label_playername[seat]->text(), name);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    // The seat watches, so its leaving must take the eyes away.
+    w.handle(before + "\nCMD_justwatching+" + QByteArray::number(seat) + "+1");
+    QVERIFY(shown(w.label(QStringLiteral("image_eyes%1").arg(seat))));
+    QSignalSpy tally(&w.board, &BoardModel::currentGameChanged);
+    QSignalSpy closing(&w.board, &BoardModel::closeRequested);
+    w.handle(message);
+    QCOMPARE(w.board.seat(seat).name, name);
+    QCOMPARE(w.label(QStringLiteral("label_playername%1").arg(seat))->text(), name);
     QCOMPARE(lastChatLine(w), chat);
-    QCOMPARE(w.mainchat->document()->lastBlock().begin().fragment().charFormat().foreground().color(),
-             colortext::toQColor(colour));
+    QCOMPARE(lastLineColour(w), colortext::toQColor(colour));
     QCOMPARE(tally.count(), 1);
-    QVERIFY(w.spyEntries().isEmpty());
-    if (message.split('+')[1].toInt() <= 6) QVERIFY(!shown(w.image_eyes[seat]));
+    QCOMPARE(closing.count(), 0);
+    QVERIFY(w.board.spyEntries().isEmpty());
+    if (message.split('+')[1].toInt() <= 6) {
+        QVERIFY(!w.board.seat(seat).watching);
+        QVERIFY(!shown(w.label(QStringLiteral("image_eyes%1").arg(seat))));
+    }
 }
 
 void TestBoard::gameStarted_data()
@@ -312,65 +293,78 @@ void TestBoard::gameStarted()
     QFETCH(QStringList, names);
     QFETCH(bool, team);
     QFETCH(bool, sixDice);
-    AnnaWindow anna(random, seated);
-    Tchat &w = anna.w;
-    // What the last game left behind.
-    w.dispatch("CMD_loadscores+1200+300+0+0+0+0+0");
-    w.dispatch("CMD_winner+1");
-    w.dispatch("CMD_mondlepoints+250");
-    w.dispatch("CMD_justwatching+1+1");
-    w.button_start->show();
-    w.mainchat->clear();
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    // What the last game left behind: scores, a banner, Mondle points, a watching own seat, and
+    // (seat 1 between games) the start button.
+    w.handle(seated);
+    w.handle("CMD_loadscores+1200+300+0+0+0+0+0\nCMD_winner+1\nCMD_mondlepoints+250\nCMD_justwatching+1+1");
+    QVERIFY(w.board.bannerShown() && w.board.startButtonShown() && w.board.ownWatching());
+    w.chat()->clear();
 
-    w.dispatch(message);
-    QCOMPARE(w.label_stats->text(), description);
+    w.handle(message);
+    QCOMPARE(w.board.stats(), description);
+    QCOMPARE(w.label("label_stats")->text(), description);
     QCOMPARE(chatLines(w), chat);
     for (int seat = 1; seat <= 6; ++seat) {
-        QCOMPARE(w.label_playername[seat]->text(), names[seat - 1]);
-        QCOMPARE(w.label_score[seat]->text(), QStringLiteral("0"));
+        const BoardModel::Seat &s = w.board.seat(seat);
+        QCOMPARE(s.name, names[seat - 1]);
+        QCOMPARE(s.score, QStringLiteral("0"));
+        QCOMPARE(s.orangeTeam, team && seat % 2 == 0);
+        QVERIFY(!s.watching);
+        // What the window shows of it.
+        QLabel *name = w.label(QStringLiteral("label_playername%1").arg(seat));
+        QLabel *score = w.label(QStringLiteral("label_score%1").arg(seat));
+        QCOMPARE(name->text(), names[seat - 1]);
+        QCOMPARE(score->text(), QStringLiteral("0"));
         const QColor expected =
             colortext::toQColor(team && seat % 2 == 0 ? colortext::Orange : colortext::Black);
-        QCOMPARE(foreground(w.label_playername[seat]), expected);
-        QCOMPARE(foreground(w.label_score[seat]), expected);
-        QVERIFY(!shown(w.image_eyes[seat]));
+        QCOMPARE(foreground(name), expected);
+        QCOMPARE(foreground(score), expected);
+        QVERIFY(!shown(w.label(QStringLiteral("image_eyes%1").arg(seat))));
     }
-    QCOMPARE(shown(w.dice[6]), sixDice);
-    QCOMPARE(shown(w.panel_6), sixDice);
-    QCOMPARE(shown(w.panel_5), !sixDice);
-    QCOMPARE(w.label_throws->text(), QStringLiteral("Throws: 0"));
-    QVERIFY(w.label_mondle->text().isEmpty());
-    QVERIFY(w.status0->text().isEmpty());
-    QVERIFY(!shown(w.panel_winner));
-    QVERIFY(!shown(w.button_start));
-    QVERIFY(!w.JustWatch1->isChecked());
+    QCOMPARE(w.board.sixDice(), sixDice);
+    QCOMPARE(w.board.die(6).shown, sixDice);
+    QCOMPARE(shown(w.find("dice6")), sixDice);
+    QCOMPARE(shown(w.find("panel_6")), sixDice);
+    QCOMPARE(shown(w.find("panel_5")), !sixDice);
+    QCOMPARE(w.board.throwsText(), QStringLiteral("Throws: 0"));
+    QVERIFY(w.board.mondleText().isEmpty());
+    QVERIFY(w.board.status0().isEmpty());
+    QVERIFY(!w.board.bannerShown());
+    QVERIFY(!shown(w.find("panel_winner")));
+    QVERIFY(!w.board.startButtonShown());
+    QVERIFY(!shown(w.find("button_start")));
+    QVERIFY(!w.board.ownWatching());
+    QVERIFY(!w.action("JustWatch1")->isChecked());
     // A team seat's bot is also the name it returns to.
-    if (team)
-        QCOMPARE(w.resetName[5], QStringLiteral("Klog"));
-    else
-        QCOMPARE(w.resetName[5], QStringLiteral("<Waiting>"));
+    QCOMPARE(w.board.seat(5).resetName, team ? QStringLiteral("Klog") : QStringLiteral("<Waiting>"));
 }
 
 void TestBoard::gameDescription()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Bob"}, 1, 1, rec));
-    w.client.ownSeat = 1;
-    w.client.ownName = QStringLiteral("Bob");
-    w.dispatch("CMD_sendlogininfo+1");
-    QVERIFY(shown(w.button_start)); // seat 1 between games
-    w.dispatch("CMD_newplayerinfo+1+Bob");
-    w.mainchat->clear();
-    w.dispatch("CMD_loadstats+n+t+10000+6+4+");
-    QCOMPARE(w.label_stats->text(), QStringLiteral("6 Dice Vindle Team Play to 10000 Game."));
-    QCOMPARE(w.label_throws->text(), QStringLiteral("Throws: 4"));
-    QCOMPARE(w.label_playername[3]->text(), QStringLiteral("Klick"));
-    QCOMPARE(foreground(w.label_playername[4]), colortext::toQColor(colortext::Orange));
-    QVERIFY(shown(w.panel_6));
+    LoopWindow w(random, testOptions({"Bob"}, 1, 1, rec));
+    seatAs(w, 1, QStringLiteral("Bob"));
+    QVERIFY(shown(w.find("button_start"))); // seat 1 between games
+    w.handle("CMD_newplayerinfo+1+Bob");
+    w.chat()->clear();
+    w.handle("CMD_loadstats+n+t+10000+6+4+");
+    QCOMPARE(w.board.stats(), QStringLiteral("6 Dice Vindle Team Play to 10000 Game."));
+    QCOMPARE(w.label("label_stats")->text(), w.board.stats());
+    QCOMPARE(w.board.throwsText(), QStringLiteral("Throws: 4"));
+    QCOMPARE(w.label("label_throws")->text(), w.board.throwsText());
+    QCOMPARE(w.board.seat(3).name, QStringLiteral("Klick"));
+    QCOMPARE(foreground(w.label("label_playername4")), colortext::toQColor(colortext::Orange));
+    QVERIFY(w.board.sixDice());
+    QVERIFY(shown(w.find("panel_6")));
     QVERIFY(chatLines(w).isEmpty());
     // A game runs: no start button until it ends.
-    QVERIFY(!shown(w.button_start));
-    w.dispatch("CMD_nextplayer+1");
-    QCOMPARE(w.label_throws->text(), QStringLiteral("Throws: 5"));
+    QVERIFY(!w.board.startButtonShown());
+    QVERIFY(!shown(w.find("button_start")));
+    w.handle("CMD_nextplayer+1");
+    QCOMPARE(w.board.throwsText(), QStringLiteral("Throws: 5"));
 }
 
 void TestBoard::nextTurn_data()
@@ -381,14 +375,15 @@ void TestBoard::nextTurn_data()
     QTest::addColumn<bool>("ownTurn");
     QTest::addColumn<QString>("throws");
     QTest::addColumn<int>("markerSeat");
+    // Each row follows an own turn (throw 1) that the clock took away after a die was chosen.
     QTest::newRow("another seat") << ThreeSeated << QByteArray("CMD_nextplayer+2") << "Bob's turn." << false
-                                  << "Throws:" << 2;
+                                  << "Throws: 1" << 2;
     QTest::newRow("the own seat") << ThreeSeated << QByteArray("CMD_nextplayer+1") << "Your Turn." << true
-                                  << "Throws: 1" << 1;
+                                  << "Throws: 2" << 1;
     // Whose turn it is goes by name; the throw counter by seat number.
     QTest::newRow("another seat under the own name")
         << ThreeSeated + "\nCMD_newplayerinfo+4+Anna" << QByteArray("CMD_nextplayer+4") << "Your Turn."
-        << true << "Throws:" << 4;
+        << true << "Throws: 1" << 4;
 }
 
 void TestBoard::nextTurn()
@@ -399,20 +394,30 @@ void TestBoard::nextTurn()
     QFETCH(bool, ownTurn);
     QFETCH(QString, throws);
     QFETCH(int, markerSeat);
-    AnnaWindow anna(random, before);
-    Tchat &w = anna.w;
-    // A throw button left from a turn the clock took away.
-    w.button_throwdice->show();
-    w.dispatch(message);
-    QCOMPARE(w.status0->text(), status);
-    QCOMPARE(w.client.mayAct, ownTurn);
-    QCOMPARE(w.client.currentSeat, message.split('+')[1].toInt());
-    QCOMPARE(shown(w.button_endturn), ownTurn);
-    QCOMPARE(shown(w.light_turn), ownTurn);
-    // At the start of the own turn the dice are already thrown: the throw button waits for a die.
-    QCOMPARE(shown(w.button_throwdice), ownTurn);
-    QCOMPARE(w.label_throws->text(), throws);
-    QCOMPARE(w.image_turn->y(), w.label_playername[markerSeat]->y());
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    w.handle(before + '\n' + turnOf(1));
+    // A die chosen leaves the throw button up when the turn is taken away.
+    w.board.dice1Click(1);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_usedice+1+1"});
+    QVERIFY(w.board.throwButtonShown());
+    w.handle(message);
+    QCOMPARE(w.board.status0(), status);
+    QCOMPARE(w.label("status0")->text(), status);
+    QCOMPARE(w.board.mayAct(), ownTurn);
+    QCOMPARE(w.board.currentSeat(), message.split('+')[1].toInt());
+    QCOMPARE(w.board.endButtonShown(), ownTurn);
+    QCOMPARE(shown(w.find("button_endturn")), ownTurn);
+    QCOMPARE(w.board.turnLightShown(), ownTurn);
+    QCOMPARE(shown(w.find("light_turn")), ownTurn);
+    // No button of the own move shows in another's turn. At the start of the own turn the dice are
+    // already thrown: the throw button stays as it was, waiting for a die.
+    QCOMPARE(w.board.throwButtonShown(), ownTurn);
+    QCOMPARE(shown(w.find("button_throwdice")), ownTurn);
+    QCOMPARE(w.board.throwsText(), throws);
+    QCOMPARE(w.board.markerSeat(), markerSeat);
+    QCOMPARE(w.label("image_turn")->y(), w.label(QStringLiteral("label_playername%1").arg(markerSeat))->y());
 }
 
 void TestBoard::dice_data()
@@ -461,22 +466,29 @@ void TestBoard::dice()
     QFETCH(QStringList, sounds);
     Recorder rec;
     ScriptedRandom scripted(1);
-    Tchat w(scripted, testOptions({"Anna"}, 1, 1, rec));
-    w.throwStraight->setChecked(straight);
+    LoopWindow w(scripted, testOptions({"Anna"}, 1, 1, rec));
+    // The menu item sets the way dice are thrown.
+    if (straight) w.action("throw")->trigger();
+    QCOMPARE(w.board.throwStraight(), straight);
     scripted.script = draws;
-    for (const QByteArray &m : before.split('\n'))
-        if (!m.isEmpty()) w.dispatch(m);
+    w.handle(before);
     rec.sounds.clear();
-    w.dispatch(message);
+    w.handle(message);
     const int n = message.split('+')[1].toInt();
     const int face = message.split('+')[2].toInt();
-    QCOMPARE(w.dice[n]->pos(), position);
-    QCOMPARE(w.diceMark[n], mark);
-    QCOMPARE(w.diceTag[n], tag);
+    const BoardModel::Die &die = w.board.die(n);
+    QCOMPARE(die.place, position);
+    QCOMPARE(die.mark, mark);
+    QCOMPARE(die.tag, tag);
+    QCOMPARE(die.face, face);
     QCOMPARE(rec.sounds, sounds);
     QVERIFY(scripted.script.isEmpty());
-    QVERIFY(w.dice[n]->pixmap().toImage() == w.imagelist_dice[face].toImage());
-    QVERIFY(w.dice[n]->accessibleDescription().startsWith(
+    // The die on the board: its place, its picture and what a screen reader hears.
+    QLabel *shownDie = w.label(QStringLiteral("dice%1").arg(n));
+    QCOMPARE(shownDie->pos(), position);
+    QVERIFY(shownDie->pixmap().toImage() ==
+            DicePainter::dicePictures(w.view.devicePixelRatio()).at(face).toImage());
+    QVERIFY(shownDie->accessibleDescription().startsWith(
         QStringList{"blank", "one", "two", "three", "four", "five", "six"}[face]));
 }
 
@@ -533,41 +545,41 @@ void TestBoard::gameEnd()
     QFETCH(QStringList, tally);
     QFETCH(QString, scoreCardWinner);
     Recorder rec;
-    Tchat w(random, testOptions({"Bob"}, 1, 1, rec));
-    w.client.ownSeat = ownSeat;
-    w.client.ownName = ownSeat == 2 ? QStringLiteral("Bob") : QStringLiteral("Anna");
-    w.client.isHost = host;
-    w.dispatch(ThreeSeated.split('\n')[0]);
-    w.dispatch(ThreeSeated.split('\n')[1]);
-    w.dispatch(ThreeSeated.split('\n')[2]);
-    w.dispatch("CMD_startgame+Anna+z+f+5000+5+");
-    w.dispatch(turnOf(2));
-    w.dispatch("CMD_loadscores+4000+5100+350+0+0+0+0");
-    w.dispatch("CMD_hisscore+3+350+50");
-    w.dispatch("CMD_mondlepoints+300");
-    w.button_throwdice->show();
+    LoopWindow w(random, testOptions({"Bob"}, 1, 1, rec));
+    if (host) w.board.setHosting();
+    seatAs(w, ownSeat, ownSeat == 2 ? QStringLiteral("Bob") : QStringLiteral("Anna"));
+    w.handle(ThreeSeated + "\nCMD_startgame+Anna+z+f+5000+5+\n" + turnOf(2) +
+             "\nCMD_loadscores+4000+5100+350+0+0+0+0\nCMD_hisscore+3+350+50\nCMD_mondlepoints+300");
+    // Bob's move is under way: a die chosen puts up his throw button.
+    if (w.board.ownMoveOpen()) {
+        w.board.dice1Click(1);
+        QVERIFY(w.board.throwButtonShown());
+    }
     rec.sounds.clear();
     QStringList tallied;
-    connect(&w, &Tchat::tallyGame, &w, [&](const QString &s) { tallied << s; });
-    connect(&w, &Tchat::tallyAddToMine, &w,
+    connect(&w.board, &BoardModel::tallyGame, &w.board, [&](const QString &s) { tallied << s; });
+    connect(&w.board, &BoardModel::tallyAddToMine, &w.board,
             [&](int column) { tallied << QStringLiteral("column %1").arg(column); });
-    QSignalSpy card(&w, &Tchat::scoreCardRow);
+    QSignalSpy card(&w.board, &BoardModel::scoreCardRow);
 
-    w.dispatch(message);
-    QCOMPARE(w.status0->text(), status0);
-    QCOMPARE(w.status1->text(), status1);
-    QCOMPARE(w.label_winner1->text(), banner);
-    QCOMPARE(w.label_winner2->text(), banner);
-    QVERIFY(shown(w.panel_winner));
+    w.handle(message);
+    QCOMPARE(w.board.status0(), status0);
+    QCOMPARE(w.board.status1(), status1);
+    QCOMPARE(w.board.bannerText(), banner);
+    QVERIFY(w.board.bannerShown());
+    QCOMPARE(w.label("label_winner1")->text(), banner);
+    QCOMPARE(w.label("label_winner2")->text(), banner);
+    QVERIFY(shown(w.find("panel_winner")));
     QCOMPARE(rec.sounds, QStringList{sound});
     QCOMPARE(tallied, tally);
-    QCOMPARE(w.client.currentSeat, 5);
-    QVERIFY(!shown(w.button_throwdice));
-    QVERIFY(!shown(w.button_endturn));
-    QVERIFY(!shown(w.light_turn));
+    QCOMPARE(w.board.currentSeat(), 5);
+    QVERIFY(!w.board.throwButtonShown() && !w.board.endButtonShown() && !w.board.turnLightShown());
+    for (const char *hidden : {"button_throwdice", "button_endturn", "light_turn"})
+        QVERIFY2(!shown(w.find(QLatin1String(hidden))), hidden);
     // The hosting copy, or seat 1, may start the next game.
-    QCOMPARE(shown(w.button_start), host);
-    QCOMPARE(w.label_mondle->text().isEmpty(), host);
+    QCOMPARE(w.board.startButtonShown(), host);
+    QCOMPARE(shown(w.find("button_start")), host);
+    QCOMPARE(w.board.mondleText().isEmpty(), host);
     if (scoreCardWinner.isEmpty()) {
         QCOMPARE(card.count(), 0);
     } else {
@@ -578,8 +590,9 @@ void TestBoard::gameEnd()
         QCOMPARE(card[0][2].toString(), scoreCardWinner);
     }
     // The next game clears the banner.
-    w.dispatch("CMD_startgame+Anna+n+f+5000+5+");
-    QVERIFY(!shown(w.panel_winner));
+    w.handle("CMD_startgame+Anna+n+f+5000+5+");
+    QVERIFY(!w.board.bannerShown());
+    QVERIFY(!shown(w.find("panel_winner")));
 }
 
 void TestBoard::watcherChange_data()
@@ -609,47 +622,51 @@ void TestBoard::watcherChange()
     QFETCH(bool, justWatch);
     QFETCH(QString, chat);
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.client.ownSeat = 1;
-    w.client.ownName = QStringLiteral("Anna");
-    w.dispatch("CMD_newplayerinfo+1+Anna");
-    w.dispatch("CMD_newplayerinfo+3+Cleo");
-    w.dispatch("CMD_startgame+Anna+n+f+5000+5+"); // seat 2 is Vave
-    w.JustWatch1->setChecked(!justWatch);
-    if (!eyes && seat) w.image_eyes[seat]->show();
-    w.mainchat->clear();
-    w.dispatch(message);
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    // Seat 2 is Vave.
+    w.handle("CMD_newplayerinfo+1+Anna\nCMD_newplayerinfo+3+Cleo\nCMD_startgame+Anna+n+f+5000+5+");
+    // Where the message takes the eyes away, the seat watched before it.
+    if (!eyes && seat) w.handle("CMD_justwatching+" + QByteArray::number(seat) + "+1");
+    w.chat()->clear();
+    w.handle(message);
     QCOMPARE(chatLines(w).join(u'|'), chat);
-    if (!chat.isEmpty())
-        QCOMPARE(w.mainchat->document()->lastBlock().begin().fragment().charFormat().foreground().color(),
-                 QColor(156, 152, 120));
-    for (int s = 1; s <= 6; ++s)
-        QCOMPARE(shown(w.image_eyes[s]), s == seat && eyes);
-    if (seat == 1) QCOMPARE(w.JustWatch1->isChecked(), justWatch);
+    if (!chat.isEmpty()) QCOMPARE(lastLineColour(w), QColor(156, 152, 120));
+    for (int s = 1; s <= 6; ++s) {
+        QCOMPARE(w.board.seat(s).watching, s == seat && eyes);
+        QCOMPARE(shown(w.label(QStringLiteral("image_eyes%1").arg(s))), s == seat && eyes);
+    }
+    if (seat == 1) {
+        QCOMPARE(w.board.ownWatching(), justWatch);
+        QCOMPARE(w.action("JustWatch1")->isChecked(), justWatch);
+    }
 }
 
 void TestBoard::scores()
 {
     Recorder rec;
-    Tchat w(random, testOptions({"Anna"}, 1, 1, rec));
-    w.dispatch("CMD_newplayerinfo+2+Bob");
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.handle("CMD_newplayerinfo+2+Bob");
     // Seven fields; the seventh belongs to no seat.
-    w.dispatch("CMD_loadscores+100+200+300+400+500+600+700");
+    w.handle("CMD_loadscores+100+200+300+400+500+600+700");
+    for (int seat = 1; seat <= 6; ++seat) {
+        QCOMPARE(w.board.seat(seat).score, QString::number(100 * seat));
+        QCOMPARE(w.label(QStringLiteral("label_score%1").arg(seat))->text(), QString::number(100 * seat));
+    }
+    w.handle("CMD_teammatescore+2500+1+3+5+");
+    QStringList scores;
     for (int seat = 1; seat <= 6; ++seat)
-        QCOMPARE(w.label_score[seat]->text(), QString::number(100 * seat));
-    w.dispatch("CMD_teammatescore+2500+1+3+5+");
-    QStringList shownScores;
-    for (int seat = 1; seat <= 6; ++seat)
-        shownScores << w.label_score[seat]->text();
-    QCOMPARE(shownScores, QStringList({"2500", "200", "2500", "400", "2500", "600"}));
-    w.dispatch("CMD_turnscore+2+450");
-    QCOMPARE(w.status0->text(), QStringLiteral("Bob's Current Score: 450"));
-    w.dispatch("CMD_hisscore+2+2950+450");
-    QCOMPARE(w.label_score[2]->text(), QStringLiteral("2950"));
-    QVERIFY(w.status0->text().isEmpty());
-    QCOMPARE(w.status1->text(), QStringLiteral("Bob Scored: 450"));
-    w.dispatch("CMD_pondle+2");
-    QCOMPARE(w.status1->text(), QStringLiteral("Bob PONDLED"));
+        scores << w.board.seat(seat).score;
+    QCOMPARE(scores, QStringList({"2500", "200", "2500", "400", "2500", "600"}));
+    w.handle("CMD_turnscore+2+450");
+    QCOMPARE(w.board.status0(), QStringLiteral("Bob's Current Score: 450"));
+    w.handle("CMD_hisscore+2+2950+450");
+    QCOMPARE(w.board.seat(2).score, QStringLiteral("2950"));
+    QVERIFY(w.board.status0().isEmpty());
+    QCOMPARE(w.board.status1(), QStringLiteral("Bob Scored: 450"));
+    QCOMPARE(w.label("status1")->text(), w.board.status1());
+    w.handle("CMD_pondle+2");
+    QCOMPARE(w.board.status1(), QStringLiteral("Bob PONDLED"));
 }
 
 // ---- Moves ------------------------------------------------------------------------------------
@@ -677,33 +694,42 @@ void TestBoard::dieClicks()
     QFETCH(int, die);
     QFETCH(QByteArrayList, sent);
     QFETCH(QStringList, sounds);
-    SeatedWindow s(random, 1);
-    s.handle(ThreeSeated + '\n' + ::turnOf(turnOf) + '\n' + state);
-    s.rec.sounds.clear();
-    QCOMPARE(s.sentBy([&] { QTest::mouseClick(s.w->dice[die], Qt::LeftButton); }), sent);
-    QCOMPARE(s.rec.sounds, sounds);
-    QCOMPARE(shown(s.w->button_throwdice), !sent.isEmpty());
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    w.handle(ThreeSeated + '\n' + ::turnOf(turnOf) + '\n' + state);
+    rec.sounds.clear();
+    QTest::mouseClick(w.find(QStringLiteral("dice%1").arg(die)), Qt::LeftButton);
+    QCOMPARE(w.sent(), sent);
+    QCOMPARE(rec.sounds, sounds);
+    QCOMPARE(w.board.throwButtonShown(), !sent.isEmpty());
+    QCOMPARE(shown(button(w, "button_throwdice")), !sent.isEmpty());
 }
 
 void TestBoard::oneThrowForTwoClicks()
 {
-    SeatedWindow s(random, 1);
-    s.w->EndTurnAlert1->setChecked(false);
-    s.handle(ThreeSeated + '\n' + turnOf(1) + "\nCMD_dice+1+1+1");
-    s.w->button_throwdice->show();
-    s.rec.sounds.clear();
-    const QByteArrayList sent = s.sentBy([&] {
-        QTest::mouseClick(s.w->button_throwdice, Qt::LeftButton);
-        s.w->button_throwdiceClick(); // the second click, faster than the hiding
-    });
-    QCOMPARE(sent, QByteArrayList{"CMD_throwdice+1"});
-    QCOMPARE(s.rec.sounds, QStringList{"dice2"});
-    QVERIFY(!shown(s.w->button_throwdice));
-    QVERIFY(!s.w->client.mayAct);
-    QVERIFY(s.rec.boxes.isEmpty());
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    w.action("EndTurnAlert1")->setChecked(false);
+    w.handle(ThreeSeated + '\n' + turnOf(1));
+    w.board.dice1Click(1);
+    w.handle("CMD_dice+1+1+1");
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_usedice+1+1"});
+    QPushButton *throwButton = button(w, "button_throwdice");
+    QVERIFY(shown(throwButton));
+    rec.sounds.clear();
+    QTest::mouseClick(throwButton, Qt::LeftButton);
+    w.view.button_throwdiceClick(); // the second click, faster than the hiding
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_throwdice+1"});
+    QCOMPARE(rec.sounds, QStringList{"dice2"});
+    QVERIFY(!w.board.throwButtonShown());
+    QVERIFY(!shown(throwButton));
+    QVERIFY(!w.board.mayAct());
+    QVERIFY(rec.boxes.isEmpty());
     // A die of the new throw opens the move again.
-    s.handle("CMD_dice+2+6+0");
-    QVERIFY(s.w->client.mayAct);
+    w.handle("CMD_dice+2+6+0");
+    QVERIFY(w.board.mayAct());
 }
 
 void TestBoard::questions_data()
@@ -712,8 +738,6 @@ void TestBoard::questions_data()
     QTest::addColumn<bool>("alert");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArrayList>("sent");
-    const QString throwText = QStringLiteral(
-        "Are you sure you want to throw the dice? Any dice that are not selected will be thrown. ");
     QTest::newRow("throw, yes") << false << true << int(QMessageBox::Yes)
                                 << QByteArrayList{"CMD_throwdice+1"};
     QTest::newRow("throw, no") << false << true << int(QMessageBox::No) << QByteArrayList{};
@@ -730,13 +754,17 @@ void TestBoard::questions()
     QFETCH(bool, alert);
     QFETCH(int, answer);
     QFETCH(QByteArrayList, sent);
-    SeatedWindow s(random, 1);
-    s.w->EndTurnAlert1->setChecked(alert);
-    s.rec.answer = QMessageBox::StandardButton(answer);
-    s.handle(ThreeSeated + '\n' + turnOf(1) + "\nCMD_dice+1+1+1");
-    s.w->button_throwdice->show();
-    QPushButton *button = endTurn ? s.w->button_endturn : s.w->button_throwdice;
-    QCOMPARE(s.sentBy([&] { QTest::mouseClick(button, Qt::LeftButton); }), sent);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    w.action("EndTurnAlert1")->setChecked(alert);
+    rec.answer = QMessageBox::StandardButton(answer);
+    w.handle(ThreeSeated + '\n' + turnOf(1));
+    w.board.dice1Click(1); // puts up the throw button
+    w.handle("CMD_dice+1+1+1");
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_usedice+1+1"});
+    QTest::mouseClick(button(w, endTurn ? "button_endturn" : "button_throwdice"), Qt::LeftButton);
+    QCOMPARE(w.sent(), sent);
 
     const QStringList texts = {
         QStringLiteral(
@@ -744,35 +772,39 @@ void TestBoard::questions()
         QStringLiteral(
             "Are you sure you want to end your turn? Any dice that are not selected will not be counted "
             "in your score. \nYou can turn off this alert under Options.")};
-    QCOMPARE(s.rec.boxes, alert ? QStringList{texts[endTurn]} : QStringList{});
+    QCOMPARE(rec.boxes, alert ? QStringList{texts[endTurn]} : QStringList{});
     const bool done = !sent.isEmpty();
     // Answering No leaves every button as it was.
-    QCOMPARE(shown(s.w->button_throwdice), !done);
-    QCOMPARE(shown(s.w->button_endturn), !(done && endTurn));
-    QCOMPARE(shown(s.w->light_turn), !(done && endTurn));
-    QCOMPARE(s.w->client.currentSeat, done && endTurn ? 0 : 1);
-    QCOMPARE(s.w->client.mayAct, !done);
+    QCOMPARE(shown(button(w, "button_throwdice")), !done);
+    QCOMPARE(shown(button(w, "button_endturn")), !(done && endTurn));
+    QCOMPARE(shown(w.find("light_turn")), !(done && endTurn));
+    QCOMPARE(w.board.currentSeat(), done && endTurn ? 0 : 1);
+    QCOMPARE(w.board.mayAct(), !done);
 }
 
 void TestBoard::endTurnBeforeTheDiceArrive()
 {
-    SeatedWindow s(random, 1);
-    s.w->EndTurnAlert1->setChecked(false);
-    s.handle(ThreeSeated + '\n' + turnOf(1) + "\nCMD_dice+1+1+1");
-    QCOMPARE(s.sentBy([&] { s.w->button_throwdiceClick(); }), QByteArrayList{"CMD_throwdice+1"});
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    w.action("EndTurnAlert1")->setChecked(false);
+    w.handle(ThreeSeated + '\n' + turnOf(1) + "\nCMD_dice+1+1+1");
+    w.view.button_throwdiceClick();
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_throwdice+1"});
     // The throw is on its way: ending now sends nothing and keeps the turn open for its dice.
-    QCOMPARE(s.sentBy([&] { s.w->button_endturnClick(); }), QByteArrayList{});
-    QCOMPARE(s.w->client.currentSeat, 1);
-    QVERIFY(shown(s.w->button_endturn));
-    QVERIFY(shown(s.w->light_turn));
-    s.handle("CMD_turnscore+1+100\nCMD_udice+1+1\nCMD_dice+2+5+0\nCMD_dice+3+3+0");
-    QVERIFY(s.w->ownMoveOpen());
-    QCOMPARE(s.sentBy([&] { QTest::mouseClick(s.w->button_endturn, Qt::LeftButton); }),
-             QByteArrayList{"CMD_turndone+1"});
-    QCOMPARE(s.w->client.currentSeat, 0);
-    QVERIFY(!shown(s.w->button_endturn));
-    QVERIFY(!shown(s.w->light_turn));
-    QVERIFY(!s.w->ownMoveOpen());
+    w.view.button_endturnClick();
+    QVERIFY(w.sent().isEmpty());
+    QCOMPARE(w.board.currentSeat(), 1);
+    QVERIFY(w.board.endButtonShown() && shown(button(w, "button_endturn")));
+    QVERIFY(w.board.turnLightShown() && shown(w.find("light_turn")));
+    w.handle("CMD_turnscore+1+100\nCMD_udice+1+1\nCMD_dice+2+5+0\nCMD_dice+3+3+0");
+    QVERIFY(w.board.ownMoveOpen());
+    QTest::mouseClick(button(w, "button_endturn"), Qt::LeftButton);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_turndone+1"});
+    QCOMPARE(w.board.currentSeat(), 0);
+    QVERIFY(!shown(button(w, "button_endturn")));
+    QVERIFY(!shown(w.find("light_turn")));
+    QVERIFY(!w.board.ownMoveOpen());
 }
 
 void TestBoard::justWatch_data()
@@ -790,12 +822,16 @@ void TestBoard::justWatch()
     QFETCH(int, seat);
     QFETCH(bool, watching);
     QFETCH(QByteArrayList, sent);
-    SeatedWindow s(random, seat);
-    if (watching) s.handle("CMD_justwatching+" + QByteArray::number(seat) + "+1");
-    QCOMPARE(s.w->JustWatch1->isChecked(), watching);
-    QCOMPARE(s.sentBy([&] { s.w->JustWatch1->trigger(); }), sent);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, seat);
+    if (watching) w.handle("CMD_justwatching+" + QByteArray::number(seat) + "+1");
+    QAction *item = w.action("JustWatch1");
+    QCOMPARE(item->isChecked(), watching);
+    item->trigger();
+    QCOMPARE(w.sent(), sent);
     // The mark waits for the server's answer.
-    QCOMPARE(s.w->JustWatch1->isChecked(), watching);
+    QCOMPARE(item->isChecked(), watching);
 }
 
 void TestBoard::seatPopup_data()
@@ -813,22 +849,22 @@ void TestBoard::seatPopup()
     QFETCH(int, ownSeat);
     QFETCH(bool, enabled);
     QFETCH(QByteArrayList, sent);
-    SeatedWindow s(random, ownSeat);
-    s.handle(ThreeSeated);
-    s.w->label_playername2ContextPopup(3);
-    for (QAction *a : {s.w->RemoveFromGame1, s.w->SetToJustWatch1, s.w->UnsetJustWatch1})
-        QCOMPARE(a->isEnabled(), enabled);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, ownSeat);
+    w.handle(ThreeSeated);
+    w.view.label_playername2ContextPopup(3);
+    for (const char *name : {"RemoveFromGame1", "SetToJustWatch1", "UnsetJustWatch1"})
+        QCOMPARE(w.action(QLatin1String(name))->isEnabled(), enabled);
     // Reached anyway, a removal from a seat other than 1 sends nothing.
-    QCOMPARE(s.sentBy([&] {
-        s.w->RemoveFromGame1Click();
-        if (enabled) {
-            s.w->SetToJustWatch1->trigger();
-            s.w->UnsetJustWatch1->trigger();
-        }
-    }),
-             sent);
-    QCOMPARE(s.w->label_playername[1]->contextMenuPolicy(), Qt::DefaultContextMenu); // seat 1 has none
-    QCOMPARE(s.w->label_playername[2]->contextMenuPolicy(), Qt::CustomContextMenu);
+    w.view.RemoveFromGame1Click();
+    if (enabled) {
+        w.action("SetToJustWatch1")->trigger();
+        w.action("UnsetJustWatch1")->trigger();
+    }
+    QCOMPARE(w.sent(), sent);
+    QCOMPARE(w.label("label_playername1")->contextMenuPolicy(), Qt::DefaultContextMenu); // seat 1 has none
+    QCOMPARE(w.label("label_playername2")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 void TestBoard::hostControlsFollowSeatOne_data()
@@ -841,113 +877,126 @@ void TestBoard::hostControlsFollowSeatOne_data()
 void TestBoard::hostControlsFollowSeatOne()
 {
     QFETCH(int, seat);
-    SeatedWindow s(random, seat);
-    QVERIFY(!s.w->client.isHost);
-    QCOMPARE(shown(s.w->button_start), seat == 1);
-    QCOMPARE(s.w->StartGame1->isEnabled(), seat == 1);
-    s.handle(ThreeSeated + "\nCMD_startgame+Anna+n+f+5000+5+\nCMD_winner+2");
-    QCOMPARE(shown(s.w->button_start), seat == 1);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, seat);
+    QVERIFY(!w.board.isHost());
+    QCOMPARE(w.board.hostControls(), seat == 1);
+    QCOMPARE(shown(w.find("button_start")), seat == 1);
+    QCOMPARE(w.action("StartGame1")->isEnabled(), seat == 1);
+    w.handle(ThreeSeated + "\nCMD_startgame+Anna+n+f+5000+5+\nCMD_winner+2");
+    QCOMPARE(w.board.startButtonShown(), seat == 1);
+    QCOMPARE(shown(w.find("button_start")), seat == 1);
 }
 
 void TestBoard::startingAGame()
 {
     // Not connected: the board's button says so, the menu item does nothing.
-    Recorder rec;
-    Tchat unconnected(random, testOptions({"Anna"}, 1, 1, rec));
-    QSignalSpy requested(&unconnected, &Tchat::gameStartWindowRequested);
-    unconnected.FlatButton1Click();
-    unconnected.StartGame1Click();
-    QCOMPARE(rec.boxes, QStringList{"you are not connected"});
-    QCOMPARE(requested.count(), 0);
+    {
+        Recorder rec;
+        LoopWindow unconnected(random, testOptions({"Anna"}, 1, 1, rec));
+        QSignalSpy requested(&unconnected.view, &Tchat::gameStartWindowRequested);
+        unconnected.view.FlatButton1Click();
+        unconnected.view.StartGame1Click();
+        QCOMPARE(rec.boxes, QStringList{"you are not connected"});
+        QCOMPARE(requested.count(), 0);
+        QVERIFY(unconnected.sent().isEmpty());
+    }
 
-    SeatedWindow s(random, 1);
-    Tgamestartform form(s.w.get());
-    s.w->setGameStartWindow(&form);
-    s.w->show();
-    QTest::mouseClick(s.w->button_start, Qt::LeftButton);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    startSeated(w, 1);
+    // Looked up before the start window, whose own start button is also a child of the window.
+    QPushButton *boardStart = button(w, "button_start");
+    Tgamestartform form(&w.view);
+    w.view.setGameStartWindow(&form);
+    w.view.show();
+    QTest::mouseClick(boardStart, Qt::LeftButton);
     QTRY_VERIFY(form.isVisible());
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QSignalSpy saved(s.w.get(), &Tchat::settingsChanged);
-    auto *start = form.findChild<QPushButton *>(QStringLiteral("button_start"));
-    QCOMPARE(s.sentBy([&] { QTest::mouseClick(start, Qt::LeftButton); }),
-             QByteArrayList{"CMD_startgame+n+f+10000+5+Anna"});
+    QSignalSpy saved(&w.view, &Tchat::settingsChanged);
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("button_start")), Qt::LeftButton);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_startgame+n+f+10000+5+Anna"});
     QVERIFY(!form.isVisible());
     QCOMPARE(saved.count(), 1);
 }
 
 void TestBoard::sendFailureShowsABox()
 {
-    SeatedWindow s(random, 1);
-    s.w->EndTurnAlert1->setChecked(false);
-    s.handle(ThreeSeated + '\n' + turnOf(1));
-    s.w->sock->Close();
-    s.w->dice1Click(1);
-    s.w->button_endturnClick();
-    QCOMPARE(s.rec.boxes, QStringList({"Send - Socket Not Connected", "Send - Socket Not Connected"}));
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seatAs(w, 1);
+    w.action("EndTurnAlert1")->setChecked(false);
+    w.handle(ThreeSeated + '\n' + turnOf(1));
+    w.loop->failure = QStringLiteral("Send - Socket Not Connected");
+    w.board.dice1Click(1);
+    w.view.button_endturnClick();
+    QCOMPARE(rec.boxes, QStringList({"Send - Socket Not Connected", "Send - Socket Not Connected"}));
+    QVERIFY(w.sent().isEmpty());
 }
 
 void TestBoard::keyboard()
 {
-    SeatedWindow s(random, 1);
-    s.w->show();
-    s.w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-    s.w->mychat->setFocus();
-    QVERIFY(s.w->mychat->hasFocus());
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    startSeated(w, 1);
+    ChatInput *input = w.input();
+    w.view.show();
+    w.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    input->setFocus();
+    QVERIFY(input->hasFocus());
     // Seat 1 between games: Alt+S is the start button.
-    QSignalSpy startWindow(s.w.get(), &Tchat::gameStartWindowRequested);
-    QTest::keyClick(s.w->mychat, Qt::Key_S, Qt::AltModifier);
+    QSignalSpy startWindow(&w.view, &Tchat::gameStartWindowRequested);
+    QTest::keyClick(input, Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(startWindow.count(), 1);
-    s.handle(ThreeSeated + "\nCMD_startgame+Bob+n+f+5000+5+\n" + turnOf(1));
-    auto key = [&](int n) { QTest::keyClick(s.w->mychat, Qt::Key(Qt::Key_0 + n), Qt::AltModifier); };
+    w.handle(ThreeSeated + "\nCMD_startgame+Bob+n+f+5000+5+\n" + turnOf(1));
+    auto key = [&](int n) { QTest::keyClick(input, Qt::Key(Qt::Key_0 + n), Qt::AltModifier); };
 
     // Die 6 is not on a five-dice table; the throw button shows only after a die was clicked.
-    s.w->dice[6]->hide();
-    QCOMPARE(s.sentBy([&] {
-        key(6);
-        QTest::keyClick(s.w->mychat, Qt::Key_T, Qt::AltModifier);
-        key(2);
-    }),
-             QByteArrayList{"CMD_usedice+1+2"});
-    s.handle("CMD_dice+2+2+1");
-    QVERIFY(shown(s.w->button_throwdice));
+    QVERIFY(!shown(w.find("dice6")));
+    key(6);
+    QTest::keyClick(input, Qt::Key_T, Qt::AltModifier);
+    key(2);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_usedice+1+2"});
+    w.handle("CMD_dice+2+2+1");
+    QVERIFY(shown(button(w, "button_throwdice")));
     // The buttons' keys click them; the question is answered Yes.
-    QCOMPARE(s.sentBy([&] {
-        QTest::keyClick(s.w->mychat, Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY(!s.w->client.mayAct);
-    }),
-             QByteArrayList{"CMD_throwdice+1"});
-    s.handle("CMD_udice+2+2\nCMD_dice+1+5+0");
-    QString typed;
-    QCOMPARE(s.sentBy([&] {
-        s.w->mychat->setText(QStringLiteral("typing"));
-        QTest::keyClick(s.w->mychat, Qt::Key_E, Qt::AltModifier);
-        QTRY_COMPARE(s.w->client.currentSeat, 0);
-        typed = s.w->mychat->text();
-    }),
-             QByteArrayList{"CMD_turndone+1"});
-    QCOMPARE(s.rec.boxes.size(), 2);
+    QTest::keyClick(input, Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(!w.board.mayAct());
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_throwdice+1"});
+    w.handle("CMD_udice+2+2\nCMD_dice+1+5+0");
+    input->setText(QStringLiteral("typing"));
+    QTest::keyClick(input, Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(w.board.currentSeat(), 0);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_turndone+1"});
+    QCOMPARE(rec.boxes.size(), 2);
     // The keys went to the board, not into the line being typed.
-    QCOMPARE(typed, QStringLiteral("typing"));
-    QVERIFY(s.w->mychat->hasFocus());
+    QCOMPARE(input->text(), QStringLiteral("typing"));
+    QVERIFY(input->hasFocus());
 }
 
 void TestBoard::keyboardQuestions()
 {
     // The real question box, answered from the keyboard: Esc is No, Enter is Yes.
-    SeatedWindow s(random, 1, QStringLiteral("Anna"), true);
-    s.w->show();
-    s.w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-    s.handle(ThreeSeated + '\n' + turnOf(1));
-    s.w->mychat->setFocus();
+    Recorder rec;
+    ClientOptions options = testOptions({"Anna"}, 1, 1, rec);
+    options.messageBox = nullptr;
+    LoopWindow w(random, std::move(options));
+    startSeated(w, 1);
+    w.view.show();
+    w.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    w.handle(ThreeSeated + '\n' + turnOf(1));
+    ChatInput *input = w.input();
+    input->setFocus();
     QString question;
     auto answerWith = [&](Qt::Key key) {
         question.clear();
         // The box runs its own loop; it is answered from a timer inside that loop.
-        auto *poll = new QTimer(s.w.get());
-        connect(poll, &QTimer::timeout, poll, [&question, key, poll, &s] {
-            auto *box = s.w->findChild<QMessageBox *>();
+        auto *poll = new QTimer(&w.view);
+        connect(poll, &QTimer::timeout, poll, [&question, key, poll, &w] {
+            auto *box = w.view.findChild<QMessageBox *>();
             if (box && box->isVisible()) {
                 question = box->text();
                 poll->stop();
@@ -957,16 +1006,18 @@ void TestBoard::keyboardQuestions()
         });
         poll->start(10);
         // A closed box hands the activation back to its window (here: the test does).
-        s.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-        QTest::keyClick(s.w->mychat, Qt::Key_E, Qt::AltModifier);
+        w.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.view));
+        QTest::keyClick(input, Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY(!question.isEmpty());
     };
-    QCOMPARE(s.sentBy([&] { answerWith(Qt::Key_Escape); }), QByteArrayList{});
+    answerWith(Qt::Key_Escape);
+    QVERIFY(w.sent().isEmpty());
     QVERIFY(question.startsWith(QLatin1String("Are you sure you want to end your turn?")));
-    QVERIFY(shown(s.w->button_endturn));
-    QCOMPARE(s.sentBy([&] { answerWith(Qt::Key_Return); }), QByteArrayList{"CMD_turndone+1"});
-    QVERIFY(!shown(s.w->button_endturn));
+    QVERIFY(shown(button(w, "button_endturn")));
+    answerWith(Qt::Key_Return);
+    QCOMPARE(w.sent(), QByteArrayList{"CMD_turndone+1"});
+    QVERIFY(!shown(button(w, "button_endturn")));
 }
 
 // ---- Sounds -----------------------------------------------------------------------------------
@@ -974,59 +1025,90 @@ void TestBoard::keyboardQuestions()
 void TestBoard::sounds_data()
 {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QByteArray>("event"); // a message, or "click n", "throw"
+    QTest::addColumn<QByteArray>("event"); // a message, "click n", "throw", or "play NAME" (by name)
     QTest::addColumn<int>("turnSounds");
     QTest::addColumn<QStringList>("sounds");
+    constexpr int Classic = BoardModel::Classic, New = BoardModel::New, Dice = BoardModel::Dice;
     const QByteArray ownTurn = ThreeSeated + '\n' + turnOf(1);
-    QTest::newRow("another throws") << ThreeSeated << QByteArray("CMD_rolldice+2") << 2
+    const QByteArray own = "CMD_nextplayer+1";
+    const QByteArray bobs = "CMD_nextplayer+2";
+    auto scores = [](const char *fields) { return ThreeSeated + "\nCMD_loadscores+" + fields; };
+
+    QTest::newRow("another throws") << ThreeSeated << QByteArray("CMD_rolldice+2") << Dice
                                     << QStringList{"dice"};
     QTest::newRow("a throw for the own seat")
-        << ThreeSeated << QByteArray("CMD_rolldice+1") << 2 << QStringList{};
-    QTest::newRow("own throw") << ownTurn + "\nCMD_dice+1+1+1" << QByteArray("throw") << 2
+        << ThreeSeated << QByteArray("CMD_rolldice+1") << Dice << QStringList{};
+    QTest::newRow("own throw") << ownTurn + "\nCMD_dice+1+1+1" << QByteArray("throw") << Dice
                                << QStringList{"dice2"};
-    QTest::newRow("own turn, Dice") << ThreeSeated << QByteArray("CMD_nextplayer+1") << 2
-                                    << QStringList{"dice2"};
-    QTest::newRow("own turn, Classic")
-        << ThreeSeated << QByteArray("CMD_nextplayer+1") << 0 << QStringList{"turn"};
-    QTest::newRow("own turn, New") << ThreeSeated << QByteArray("CMD_nextplayer+1") << 1
-                                   << QStringList{"turnnew"};
+
+    // The own turn by the Turn Sounds choice; Dice warns of the last round by seats 1 to 4.
+    QTest::newRow("own turn, Dice") << ThreeSeated << own << Dice << QStringList{"dice2"};
+    QTest::newRow("own turn, Classic") << ThreeSeated << own << Classic << QStringList{"turn"};
+    QTest::newRow("own turn, New") << ThreeSeated << own << New << QStringList{"turnnew"};
     QTest::newRow("own turn, Dice, seat 3 at 10000")
-        << ThreeSeated + "\nCMD_loadscores+0+0+10000+0+0+0+0" << QByteArray("CMD_nextplayer+1") << 2
-        << QStringList{"lastturn"};
+        << scores("0+0+10000+0+0+0+0") << own << Dice << QStringList{"lastturn"};
+    QTest::newRow("own turn, Dice, seat 3 at 9999")
+        << scores("0+0+9999+0+0+0+0") << own << Dice << QStringList{"dice2"};
+    QTest::newRow("own turn, Dice, seat 4 at 12500")
+        << scores("0+0+0+12500+0+0+0") << own << Dice << QStringList{"lastturn"};
     QTest::newRow("own turn, Dice, seat 5 at 10000")
-        << ThreeSeated + "\nCMD_loadscores+0+0+0+0+10000+0+0" << QByteArray("CMD_nextplayer+1") << 2
-        << QStringList{"dice2"};
+        << scores("0+0+0+0+10000+0+0") << own << Dice << QStringList{"dice2"};
+    QTest::newRow("own turn, Dice, seat 6 at 15000")
+        << scores("0+0+0+0+0+15000+0") << own << Dice << QStringList{"dice2"};
+    QTest::newRow("own turn, an unknown choice counts as Dice")
+        << scores("0+10000+0+0+0+0+0") << own << 7 << QStringList{"lastturn"};
+    QTest::newRow("own turn, Classic ignores high scores")
+        << scores("0+0+10000+0+0+0+0") << own << Classic << QStringList{"turn"};
+    QTest::newRow("own turn, New ignores high scores")
+        << scores("0+0+10000+0+0+0+0") << own << New << QStringList{"turnnew"};
+
+    // Any turn: the last round has begun once seat 1 has passed 9999.
+    QTest::newRow("another's turn, seat 1 at 9999")
+        << scores("9999+0+0+0+0+0+0") << bobs << Dice << QStringList{};
     QTest::newRow("another's turn, seat 1 at 10000")
-        << ThreeSeated + "\nCMD_loadscores+10000+0+0+0+0+0+0" << QByteArray("CMD_nextplayer+2") << 2
-        << QStringList{"lastturn"};
+        << scores("10000+0+0+0+0+0+0") << bobs << Dice << QStringList{"lastturn"};
+    QTest::newRow("another's turn, seat 1's score unreadable")
+        << scores("<Waiting>+0+0+0+0+0+0") << bobs << Dice << QStringList{};
     QTest::newRow("own turn, Classic, seat 1 at 10000")
-        << ThreeSeated + "\nCMD_loadscores+10000+0+0+0+0+0+0" << QByteArray("CMD_nextplayer+1") << 0
-        << QStringList{"lastturn", "turn"};
-    QTest::newRow("a die kept") << ThreeSeated << QByteArray("CMD_dice+2+5+1") << 2
+        << scores("10000+0+0+0+0+0+0") << own << Classic << QStringList{"lastturn", "turn"};
+
+    QTest::newRow("a die kept") << ThreeSeated << QByteArray("CMD_dice+2+5+1") << Dice
                                 << QStringList{"placedice"};
-    QTest::newRow("a die thrown") << ThreeSeated << QByteArray("CMD_dice+2+5+0") << 2 << QStringList{};
+    QTest::newRow("a die thrown") << ThreeSeated << QByteArray("CMD_dice+2+5+0") << Dice << QStringList{};
     QTest::newRow("own die taken back")
-        << ownTurn + "\nCMD_dice+1+1+1" << QByteArray("click 1") << 2 << QStringList{"unset"};
-    QTest::newRow("own die kept") << ownTurn << QByteArray("click 1") << 2 << QStringList{};
-    QTest::newRow("own turn lost") << ThreeSeated << QByteArray("CMD_hisscore+1+0+0") << 2
+        << ownTurn + "\nCMD_dice+1+1+1" << QByteArray("click 1") << Dice << QStringList{"unset"};
+    QTest::newRow("own die kept") << ownTurn << QByteArray("click 1") << Dice << QStringList{};
+    QTest::newRow("own turn lost") << ThreeSeated << QByteArray("CMD_hisscore+1+0+0") << Dice
                                    << QStringList{"turnoverbad"};
-    QTest::newRow("own turn banked") << ThreeSeated << QByteArray("CMD_hisscore+1+400+400") << 2
+    QTest::newRow("own turn banked") << ThreeSeated << QByteArray("CMD_hisscore+1+400+400") << Dice
                                      << QStringList{"turnovergood"};
-    QTest::newRow("another banks") << ThreeSeated << QByteArray("CMD_hisscore+2+400+400") << 2
+    QTest::newRow("another banks") << ThreeSeated << QByteArray("CMD_hisscore+2+400+400") << Dice
                                    << QStringList{};
+
     QTest::newRow("a player arrives")
-        << QByteArray() << QByteArray("CMD_newplayerinfo+4+Dan") << 2 << QStringList{"entered"};
+        << QByteArray() << QByteArray("CMD_newplayerinfo+4+Dan") << Dice << QStringList{"entered"};
     QTest::newRow("a watcher arrives")
-        << QByteArray() << QByteArray("CMD_newplayerinfo+9+Zed") << 2 << QStringList{"entered"};
-    QTest::newRow("own pondle") << ThreeSeated << QByteArray("CMD_pondle+1") << 2 << QStringList{"pondle"};
-    QTest::newRow("another's pondle") << ThreeSeated << QByteArray("CMD_pondle+2") << 2 << QStringList{};
+        << QByteArray() << QByteArray("CMD_newplayerinfo+9+Zed") << Dice << QStringList{"entered"};
+    QTest::newRow("own arrival") << QByteArray() << QByteArray("CMD_newplayerinfo+1+Anna") << Dice
+                                 << QStringList{};
+    QTest::newRow("own arrival as a watcher")
+        << QByteArray("CMD_sendlogininfo+9") << QByteArray("CMD_newplayerinfo+9+Anna") << Dice
+        << QStringList{};
+
+    QTest::newRow("own pondle") << ThreeSeated << QByteArray("CMD_pondle+1") << Dice << QStringList{"pondle"};
+    QTest::newRow("another's pondle") << ThreeSeated << QByteArray("CMD_pondle+2") << Dice << QStringList{};
     QTest::newRow("another's Vindle")
-        << ThreeSeated << QByteArray("CMD_fwinner+2") << 2 << QStringList{"vindle"};
-    QTest::newRow("own win") << ThreeSeated << QByteArray("CMD_winner+1") << 2 << QStringList{"winner"};
-    QTest::newRow("another's win") << ThreeSeated << QByteArray("CMD_winner+3") << 2
+        << ThreeSeated << QByteArray("CMD_fwinner+2") << Dice << QStringList{"vindle"};
+    QTest::newRow("own Vindle") << ThreeSeated << QByteArray("CMD_fwinner+1") << Dice
+                                << QStringList{"vindle"};
+    QTest::newRow("own win") << ThreeSeated << QByteArray("CMD_winner+1") << Dice << QStringList{"winner"};
+    QTest::newRow("another's win") << ThreeSeated << QByteArray("CMD_winner+3") << Dice
                                    << QStringList{"gameover"};
-    QTest::newRow("a team's win") << ThreeSeated << QByteArray("CMD_teamwinner+The Black Team") << 2
+    QTest::newRow("a team's win") << ThreeSeated << QByteArray("CMD_teamwinner+The Black Team") << Dice
                                   << QStringList{"gameover"};
+
+    QTest::newRow("names ignore case")
+        << QByteArray() << QByteArray("play TurnOverGood") << Dice << QStringList{"turnovergood"};
 }
 
 void TestBoard::sounds()
@@ -1035,22 +1117,28 @@ void TestBoard::sounds()
     QFETCH(QByteArray, event);
     QFETCH(int, turnSounds);
     QFETCH(QStringList, sounds);
+    // "Playsounds" off silences every event.
     for (const bool on : {true, false}) {
-        SeatedWindow s(random, 1);
-        s.w->EndTurnAlert1->setChecked(false);
-        s.w->setTurnSounds(turnSounds);
-        s.handle(before);
-        s.rec.sounds.clear();
-        // "Playsounds" off silences every event.
-        if (!on) s.w->Playsounds1->trigger();
-        QCOMPARE(s.w->sounds->playSounds(), on);
+        Recorder rec;
+        LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+        seatAs(w, 1);
+        w.action("EndTurnAlert1")->setChecked(false);
+        w.view.setTurnSounds(turnSounds);
+        QCOMPARE(w.board.turnSounds(), turnSounds);
+        w.handle(before);
+        rec.sounds.clear();
+        if (!on) w.action("Playsounds1")->trigger();
+        auto *player = w.find<SoundPlayer>(QStringLiteral("sounds"));
+        QCOMPARE(player->playSounds(), on);
         if (event == "throw")
-            s.w->button_throwdiceClick();
+            w.view.button_throwdiceClick();
         else if (event.startsWith("click "))
-            s.w->dice1Click(event.mid(6).toInt());
+            w.board.dice1Click(event.mid(6).toInt());
+        else if (event.startsWith("play "))
+            QCOMPARE(player->playsounds(QString::fromLatin1(event.mid(5))), on);
         else
-            s.handle(event);
-        QCOMPARE(s.rec.sounds, on ? sounds : QStringList{});
+            w.handle(event);
+        QCOMPARE(rec.sounds, on ? sounds : QStringList{});
     }
 }
 
