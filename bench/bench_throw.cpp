@@ -3,10 +3,13 @@
 // click to the last die of the answer drawn on the board, and the longest single event (a queue
 // tick, a paint) the program handled while the dice came in.
 //   bench_throw [throws]        (QT_QPA_PLATFORM=offscreen, or an X display such as Xvfb)
+#include "client/boardmodel.h"
+#include "client/gamelink.h"
 #include "client/tchat.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -103,58 +107,66 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "box: %s\n", qPrintable(text));
         return QMessageBox::Yes;
     };
-    Tchat w(random, options);
+    GameLink link;
+    BoardModel board(random, link);
+    Tchat w(board, link, options);
     TServer server(random);
     w.attachServer(&server);
     server.setBotSpeed(1);
     server.setTurnPause(1);
-    w.EndTurnAlert1->setChecked(false);
+    w.findChild<QAction *>(QStringLiteral("EndTurnAlert1"))->setChecked(false);
     w.show();
-    if (!waitFor([&] { return w.client.connected; })) {
+    if (!waitFor([&] { return board.connected(); })) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
+    std::array<QLabel *, 7> dice{};
     PaintClock clock;
-    for (int n = 1; n <= 6; ++n)
-        w.dice[n]->installEventFilter(&clock);
-    w.startgame("n", "f", "1000000", "6");
+    for (int n = 1; n <= 6; ++n) {
+        dice[n] = w.findChild<QLabel *>(QStringLiteral("dice%1").arg(n));
+        dice[n]->installEventFilter(&clock);
+    }
+    auto *throwButton = w.findChild<QPushButton *>(QStringLiteral("button_throwdice"));
+    auto *endButton = w.findChild<QPushButton *>(QStringLiteral("button_endturn"));
+    board.startgame("n", "f", "1000000", "6");
 
     std::vector<double> toLastDie;
     std::vector<double> longestEvent;
     int lost = 0;
     while (int(toLastDie.size()) < throws) {
-        if (!waitFor([&] { return w.ownMoveOpen() && w.button_endturn->isVisible(); })) {
+        if (!waitFor([&] { return board.ownMoveOpen() && endButton->isVisible(); })) {
             std::fprintf(stderr, "the own turn never came\n");
             return 1;
         }
         // Keep one 1 or 5 from the table, so that the throw scores and the dice come back.
         int pick = 0;
-        for (int n = 1; n <= 6 && !pick; ++n)
-            if (w.diceMark[n] == QLatin1String("o") && w.dice[n]->x() != 3 &&
-                (w.diceFace[n] == 1 || w.diceFace[n] == 5))
-                pick = n;
+        for (int n = 1; n <= 6 && !pick; ++n) {
+            const BoardModel::Die &d = board.die(n);
+            if (d.mark == QLatin1String("o") && !d.kept() && (d.face == 1 || d.face == 5)) pick = n;
+        }
         if (!pick) {
-            QTest::mouseClick(w.button_endturn, Qt::LeftButton);
+            QTest::mouseClick(endButton, Qt::LeftButton);
             continue;
         }
-        QTest::mouseClick(w.dice[pick], Qt::LeftButton);
-        if (!waitFor([&] { return w.dice[pick]->x() == 3; })) return 1;
+        QTest::mouseClick(dice[pick], Qt::LeftButton);
+        if (!waitFor([&] { return dice[pick]->x() == 3; })) return 1;
         waitFor([] { return false; }, 20); // let the board settle before the measured click
 
-        w.status0->clear();
+        const QString before = board.status0();
         app.longest = 0;
         app.measuring = true;
         const double clickedAt = nowMs();
         clock.lastPaint = 0;
-        QTest::mouseClick(w.button_throwdice, Qt::LeftButton);
-        // Done when the turn score has come, every queued message is handled and the board is
-        // quiet again.
-        const bool scored =
-            waitFor([&] { return w.status0->text().startsWith(QLatin1String("Your Current")); }, 5000);
+        QTest::mouseClick(throwButton, Qt::LeftButton);
+        // Done when the new turn score has come, every queued message is handled and the board
+        // is quiet again.
+        const bool scored = waitFor(
+            [&] { return board.status0() != before && board.status0().startsWith(QLatin1String("Your Current")); },
+            5000);
         double quietSince = nowMs();
         double seenPaint = clock.lastPaint;
         waitFor([&] {
-            if (clock.lastPaint != seenPaint || !w.receivedlist().isEmpty()) {
+            if (clock.lastPaint != seenPaint || !link.receivedlist().isEmpty()) {
                 seenPaint = clock.lastPaint;
                 quietSince = nowMs();
             }
@@ -168,7 +180,7 @@ int main(int argc, char *argv[])
         toLastDie.push_back(clock.lastPaint - clickedAt);
         longestEvent.push_back(app.longest);
         // End the turn now and then, so that scores stay small and the game goes on.
-        if (toLastDie.size() % 3 == 0) QTest::mouseClick(w.button_endturn, Qt::LeftButton);
+        if (toLastDie.size() % 3 == 0) QTest::mouseClick(endButton, Qt::LeftButton);
     }
 
     std::printf("platform %s, %d measured throws (%d throws lost the turn and were not counted)\n",

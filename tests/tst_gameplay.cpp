@@ -29,28 +29,28 @@ void click(QWidget *widget)
 }
 
 // Waits for the own turn, with its dice on the table.
-void waitForTurn(Tchat &w)
+void waitForTurn(PlayerWindow &w)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(w.ownMoveOpen() && w.button_endturn->isVisible(), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(w.board.ownMoveOpen() && w.find("button_endturn")->isVisible(), Patience);
 }
 
 // Clicks dice on the table and waits until each has gone to the side column.
-void keep(Tchat &w, std::initializer_list<int> dice)
+void keep(PlayerWindow &w, std::initializer_list<int> dice)
 {
     for (int n : dice) {
-        click(w.dice[n]);
-        QTRY_COMPARE_WITH_TIMEOUT(w.dice[n]->x(), 3, Patience);
+        click(w.label(QStringLiteral("dice%1").arg(n)));
+        QTRY_COMPARE_WITH_TIMEOUT(w.label(QStringLiteral("dice%1").arg(n))->x(), 3, Patience);
     }
 }
 
-void endTurn(Tchat &w)
+void endTurn(PlayerWindow &w)
 {
-    click(w.button_endturn);
-    QVERIFY(!w.button_endturn->isVisible());
+    click(w.find("button_endturn"));
+    QVERIFY(!w.find("button_endturn")->isVisible());
 }
 
 // A turn that keeps the straight it was thrown and banks it.
-void bankStraight(Tchat &w)
+void bankStraight(PlayerWindow &w)
 {
     waitForTurn(w);
     keep(w, {1, 2, 3, 4, 5});
@@ -59,9 +59,9 @@ void bankStraight(Tchat &w)
 
 // Starts a five-dice game to 5000 from the host's board, through the game-start window, with
 // the mouse or from the keyboard.
-void startFromTheBoard(Tchat &host, Tgamestartform &form, bool keyboard = false)
+void startFromTheBoard(PlayerWindow &host, Tgamestartform &form, bool keyboard = false)
 {
-    click(host.button_start);
+    click(host.find("button_start"));
     QTRY_VERIFY(form.isVisible());
     auto *score = form.findChild<QLineEdit *>(QStringLiteral("playtoscore"));
     for (int i = 0; i < 5; ++i)
@@ -104,44 +104,44 @@ void TestGameplay::twoPeople()
 
     Recorder hostRec, guestRec;
     FakeGameServer lobby;
-    Tchat host(places, testOptions({"Anna", "127.0.0.1", "true"}, 0, lobby.port(), hostRec));
-    host.attachServer(&server);
-    Tgamestartform form(&host);
-    host.setGameStartWindow(&form);
-    host.show();
-    QTRY_VERIFY_WITH_TIMEOUT(host.client.connected, Patience);
+    PlayerWindow host(places, testOptions({"Anna", "127.0.0.1", "true"}, 0, lobby.port(), hostRec));
+    host.view.attachServer(&server);
+    Tgamestartform form(&host.view);
+    host.view.setGameStartWindow(&form);
+    host.view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(host.board.connected(), Patience);
 
     TServer unused(places);
-    Tchat guest(places,
+    PlayerWindow guest(places,
                 testOptions({"Bob", "127.0.0.1", "join"}, server.listeningPort(), lobby.port(), guestRec));
-    guest.attachServer(&unused);
-    guest.show();
-    QTRY_COMPARE_WITH_TIMEOUT(guest.client.ownSeat, 2, Patience);
-    QTRY_COMPARE_WITH_TIMEOUT(host.label_playername[2]->text(), QStringLiteral("Bob"), Patience);
-    QVERIFY(!shown(guest.button_start));
+    guest.view.attachServer(&unused);
+    guest.view.show();
+    QTRY_COMPARE_WITH_TIMEOUT(guest.board.ownSeat(), 2, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(host.label("label_playername2")->text(), QStringLiteral("Bob"), Patience);
+    QVERIFY(!shown(guest.find("button_start")));
 
     startFromTheBoard(host, form);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.label_stats->text(), QStringLiteral("5 Dice VINDLE Play to 5000 game."),
+    QTRY_COMPARE_WITH_TIMEOUT(guest.label("label_stats")->text(), QStringLiteral("5 Dice VINDLE Play to 5000 game."),
                               Patience);
     QVERIFY(chatLines(guest).contains(QStringLiteral("Anna has started a game.")));
 
     bankStraight(host);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.label_score[1]->text(), QStringLiteral("1500"), Patience);
-    QCOMPARE(guest.status1->text(), QStringLiteral("Anna Scored: 1500"));
+    QTRY_COMPARE_WITH_TIMEOUT(guest.label("label_score1")->text(), QStringLiteral("1500"), Patience);
+    QCOMPARE(guest.label("status1")->text(), QStringLiteral("Anna Scored: 1500"));
     bankStraight(guest);
     if (QTest::currentTestFailed()) return;
 
     // Anna keeps a 1, changes her mind, keeps it again, and throws the other four.
     waitForTurn(host);
     keep(host, {1});
-    click(host.dice[1]);
-    QTRY_VERIFY_WITH_TIMEOUT(host.dice[1]->x() != 3, Patience);
+    click(host.label("dice1"));
+    QTRY_VERIFY_WITH_TIMEOUT(host.label("dice1")->x() != 3, Patience);
     keep(host, {1});
-    click(host.button_throwdice);
-    QTRY_COMPARE_WITH_TIMEOUT(host.status0->text(), QStringLiteral("Your Current Score: 100"), Patience);
-    QTRY_COMPARE_WITH_TIMEOUT(host.diceFace[5], 2, Patience);
-    QCOMPARE(host.diceMark[1], QStringLiteral("c"));
-    QCOMPARE(guest.status0->text(), QStringLiteral("Anna's Current Score: 100"));
+    click(host.find("button_throwdice"));
+    QTRY_COMPARE_WITH_TIMEOUT(host.label("status0")->text(), QStringLiteral("Your Current Score: 100"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(host.board.die(5).face, 2, Patience);
+    QCOMPARE(host.board.die(1).mark, QStringLiteral("c"));
+    QCOMPARE(guest.label("status0")->text(), QStringLiteral("Anna's Current Score: 100"));
     keep(host, {2, 3, 4});
     endTurn(host);
     if (QTest::currentTestFailed()) return;
@@ -151,30 +151,30 @@ void TestGameplay::twoPeople()
     // Bob has nothing to keep: his turn is lost.
     waitForTurn(guest);
     endTurn(guest);
-    QTRY_COMPARE_WITH_TIMEOUT(host.status1->text(), QStringLiteral("Bob PONDLED"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(host.label("status1")->text(), QStringLiteral("Bob PONDLED"), Patience);
     bankStraight(host);
     bankStraight(guest);
     if (QTest::currentTestFailed()) return;
 
-    QTRY_VERIFY_WITH_TIMEOUT(shown(guest.panel_winner), Patience);
-    QTRY_VERIFY_WITH_TIMEOUT(shown(host.panel_winner), Patience);
-    QCOMPARE(host.label_winner1->text(), QStringLiteral("You are the Winner!! Way to Go!"));
-    QCOMPARE(host.status0->text(), QStringLiteral("Congratulations! You Won!"));
-    QCOMPARE(guest.label_winner1->text(), QStringLiteral("Anna has Won the Game!"));
-    for (Tchat *w : {&host, &guest}) {
-        QCOMPARE(w->label_score[1]->text(), QStringLiteral("5100"));
-        QCOMPARE(w->label_score[2]->text(), QStringLiteral("4500"));
-        QCOMPARE(w->client.currentSeat, 5);
-        QVERIFY(!shown(w->button_endturn));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(guest.find("panel_winner")), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(shown(host.find("panel_winner")), Patience);
+    QCOMPARE(host.label("label_winner1")->text(), QStringLiteral("You are the Winner!! Way to Go!"));
+    QCOMPARE(host.label("status0")->text(), QStringLiteral("Congratulations! You Won!"));
+    QCOMPARE(guest.label("label_winner1")->text(), QStringLiteral("Anna has Won the Game!"));
+    for (PlayerWindow *w : {&host, &guest}) {
+        QCOMPARE(w->label("label_score1")->text(), QStringLiteral("5100"));
+        QCOMPARE(w->label("label_score2")->text(), QStringLiteral("4500"));
+        QCOMPARE(w->board.currentSeat(), 5);
+        QVERIFY(!shown(w->find("button_endturn")));
     }
     QVERIFY(hostRec.sounds.contains(QStringLiteral("winner")));
     QVERIFY(guestRec.sounds.contains(QStringLiteral("gameover")));
     QVERIFY(guestRec.sounds.contains(QStringLiteral("pondle")));
     // The host may start the next game.
-    QVERIFY(shown(host.button_start));
-    QVERIFY(!shown(guest.button_start));
+    QVERIFY(shown(host.find("button_start")));
+    QVERIFY(!shown(guest.find("button_start")));
     QVERIFY(hostRec.boxes.size() > 0 && guestRec.boxes.size() > 0); // the questions, answered Yes
-    QVERIFY(!server.gameRunning());
+    QVERIFY(!server.game().running());
 }
 
 void TestGameplay::soloAgainstTheComputer()
@@ -192,28 +192,28 @@ void TestGameplay::soloAgainstTheComputer()
     Recorder rec;
     FakeGameServer lobby;
     // No parameters: the solo game, hosted here.
-    Tchat w(places, testOptions({}, 0, lobby.port(), rec));
-    w.attachServer(&server);
+    PlayerWindow w(places, testOptions({}, 0, lobby.port(), rec));
+    w.view.attachServer(&server);
     server.setBotSpeed(1);
-    Tgamestartform form(&w);
-    w.setGameStartWindow(&form);
-    w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.client.connected, Patience);
-    QTRY_COMPARE_WITH_TIMEOUT(w.label_playername[1]->text(), QStringLiteral("You"), Patience);
+    Tgamestartform form(&w.view);
+    w.view.setGameStartWindow(&form);
+    w.view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.board.connected(), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(w.label("label_playername1")->text(), QStringLiteral("You"), Patience);
 
     startFromTheBoard(w, form, true);
-    QTRY_COMPARE_WITH_TIMEOUT(w.label_playername[2]->text(), QStringLiteral("Vave"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(w.label("label_playername2")->text(), QStringLiteral("Vave"), Patience);
     for (int turn = 1; turn <= 4; ++turn) {
         bankStraight(w);
         if (QTest::currentTestFailed()) return;
-        QTRY_COMPARE_WITH_TIMEOUT(w.label_score[1]->text(), QString::number(1500 * turn), Patience);
-        QTRY_COMPARE_WITH_TIMEOUT(w.status1->text(), QStringLiteral("Vave PONDLED"), Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("label_score1")->text(), QString::number(1500 * turn), Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("status1")->text(), QStringLiteral("Vave PONDLED"), Patience);
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(shown(w.panel_winner), Patience);
-    QCOMPARE(w.label_winner2->text(), QStringLiteral("You are the Winner!! Way to Go!"));
-    QCOMPARE(w.label_score[2]->text(), QStringLiteral("0"));
-    QVERIFY(shown(w.button_start));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(w.find("panel_winner")), Patience);
+    QCOMPARE(w.label("label_winner2")->text(), QStringLiteral("You are the Winner!! Way to Go!"));
+    QCOMPARE(w.label("label_score2")->text(), QStringLiteral("0"));
+    QVERIFY(shown(w.find("button_start")));
     QCOMPARE(rec.sounds.filter(QStringLiteral("turnovergood")).size(), 4);
     QCOMPARE(rec.sounds.last(), QStringLiteral("winner"));
     QVERIFY(!lobby.hasPeer());

@@ -1,9 +1,13 @@
 // Shared pieces of the player-window tests: options that record dialogs instead of showing them,
-// and a stand-in game server on a loopback port that records what the window sends.
+// the window with its link and board model wired as the program wires them, and a stand-in game
+// server on a loopback port for the tests that go over real sockets.
 #pragma once
 
+#include "client/boardmodel.h"
+#include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/clientoptions.h"
+#include "client/gamelink.h"
 #include "client/tchat.h"
 #include "net/wire.h"
 
@@ -42,14 +46,62 @@ inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort,
     return o;
 }
 
-inline QString lastChatLine(const Tchat &w)
+// The link, the board model and the window, as main.cpp wires them. Without a transport the link
+// talks over a socket.
+struct PlayerWindow {
+    PlayerWindow(RandomSource &random, ClientOptions options, std::unique_ptr<LinkTransport> transport = {})
+        : link(std::move(transport)), board(random, link), view(board, link, std::move(options))
+    {
+    }
+    // A widget of the window by its object name.
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        T *w = view.findChild<T *>(name);
+        if (!w) qWarning("no widget named %s", qPrintable(name));
+        return w;
+    }
+    QLabel *label(const QString &name) const { return find<QLabel>(name); }
+    ChatInput *input() const { return find<ChatInput>(QStringLiteral("mychat")); }
+    ChatView *chat() const { return find<ChatView>(QStringLiteral("mainchat")); }
+    QAction *action(const QString &name) const { return find<QAction>(name); }
+
+    GameLink link;
+    BoardModel board;
+    Tchat view;
+};
+
+// A window on the in-process transport: the test plays the server.
+struct LoopWindow : PlayerWindow {
+    LoopWindow(RandomSource &random, ClientOptions options, LoopTransport *loop = new LoopTransport)
+        : PlayerWindow(random, std::move(options), std::unique_ptr<LinkTransport>(loop)), loop(loop)
+    {
+    }
+    // Handles server messages at once, one per line, in order.
+    void handle(const QByteArray &lines)
+    {
+        for (const QByteArray &m : lines.split('\n'))
+            if (!m.isEmpty()) board.dispatch(m);
+    }
+    // Gives the window a seat as the server does, and forgets its login reply.
+    void seat(int seat)
+    {
+        handle("CMD_sendlogininfo+" + QByteArray::number(seat));
+        loop->takeSent();
+    }
+    // What the window sent since the last call.
+    QByteArrayList sent() { return loop->takeSent(); }
+
+    LoopTransport *loop; // owned by the link
+};
+
+inline QString lastChatLine(const PlayerWindow &w)
 {
-    return w.mainchat->document()->lastBlock().text();
+    return w.chat()->document()->lastBlock().text();
 }
 
-inline QStringList chatLines(const Tchat &w)
+inline QStringList chatLines(const PlayerWindow &w)
 {
-    return w.mainchat->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    return w.chat()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
 }
 
 // A loopback listener on port 0 that plays the server (or the lobby) for one window.

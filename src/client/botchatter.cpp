@@ -9,8 +9,7 @@ namespace botchatter
 namespace
 {
 
-// Numbered 1 to 24; a draw of 0 stays silent. Two further lines of the original set ("What's that
-// on your neck?", "My leg is on fire.") are never drawn and are left out.
+// Numbered 1 to 24, as the draw of 25 values picks them; a draw of 0 stays silent.
 constexpr std::array<const char *, 24> Remarks = {
     "I need a Pepsi",
     "I'm a bit confused",

@@ -1,4 +1,7 @@
-// Program entry: one copy per user, the player window and the game server, the message loop.
+// Program entry: one copy per user; the game link, board model, player window and game server,
+// wired together; the message loop.
+#include "client/boardmodel.h"
+#include "client/gamelink.h"
 #include "client/singleinstance.h"
 #include "client/tchat.h"
 #include "client/vindlestyle.h"
@@ -29,7 +32,9 @@ int main(int argc, char *argv[])
     options.runtimeDir = QFileInfo(SingleInstance::defaultName()).absolutePath();
 
     // The window first, then the server, which exists in every copy but listens only when hosting.
-    Tchat chat(random, options);
+    GameLink link;
+    BoardModel board(random, link);
+    Tchat chat(board, link, options);
     TServer server(random);
     chat.attachServer(&server);
     // The other windows are made as the message loop starts, just before the command line is

@@ -2,62 +2,58 @@
 #include "client/tchat.h"
 
 #include "client/boardart.h"
+#include "client/boardmodel.h"
 #include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/colortext.h"
-#include "client/cp1252.h"
+#include "client/gamelink.h"
 #include "client/sounds.h"
-#include "net/sock.h"
 #include "server/tserver.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
-Tchat::Tchat(RandomSource &random, ClientOptions options, QWidget *parent)
-    : QMainWindow(parent), random(random), options(std::move(options)), textColor(colortext::Teal),
+Tchat::Tchat(BoardModel &board, GameLink &link, ClientOptions options, QWidget *parent)
+    : QMainWindow(parent), board(board), link(link), options(std::move(options)), textColor(colortext::Teal),
       actionColor(colortext::Black)
 {
     setObjectName(QStringLiteral("Tchat"));
     setWindowTitle(QStringLiteral("Vindle"));
     setWindowIcon(boardart::programIcon());
 
-    sock = new TSock(this);
-    sock->setObjectName(QStringLiteral("sock"));
-    sock->setPortName(QString::number(proto::GamePort));
-    connect(sock, &TSock::OnRead, this, &Tchat::sockRead);
-    connect(sock, &TSock::OnInfo, this, &Tchat::sockInfo);
-    connect(sock, &TSock::OnConnect, this, [this] { gameConnectionMade = true; });
-
-    Sock11 = new TSock(this);
-    Sock11->setObjectName(QStringLiteral("Sock11"));
-
     sounds = new SoundPlayer(this);
     sounds->setObjectName(QStringLiteral("sounds"));
     if (this->options.soundSink) sounds->setSink(this->options.soundSink);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, &Tchat::Timer1Timer);
 
     buildBoard();
     buildMenus();
     buildKeys();
     FormCreate();
+
+    connect(&board, &BoardModel::changed, this, &Tchat::showBoard);
+    connect(&board, &BoardModel::chatLine, this, &Tchat::addlinetochat);
+    connect(&board, &BoardModel::soundRequested, sounds, &SoundPlayer::playsounds);
+    connect(&board, &BoardModel::closeRequested, this, &Tchat::closeWindow);
+    connect(&board, &BoardModel::gameIsFull, this, [this] {
+        messageBox(QMessageBox::Information, QStringLiteral("The Game is full, Disconnecting.."));
+        closeWindow();
+    });
+    connect(&link, &GameLink::failed, this, [this](const QString &text) { messageBox(QMessageBox::Critical, text); });
+    connect(&link, &GameLink::connectionEnded, this, &Tchat::closeWindow);
+    showBoard();
 }
 
 Tchat::~Tchat()
 {
-    // The sockets report their closing while being destroyed; this window must not hear it.
-    sock->disconnect(this);
-    Sock11->disconnect(this);
+    board.disconnect(this);
+    link.disconnect(this);
     if (server) server->disconnect(this);
 }
 
@@ -70,25 +66,13 @@ void Tchat::FormCreate()
         runningMarker->setStaleLockTime(0);
         runningMarker->tryLock(0);
     }
-    client.phraseGate = true;
-    light_turn->hide();
-    // Seat 2 falls back to the computer player. The others fall back to an empty seat; left empty
-    // until the first game, a seat whose player left before it would show no caption at all.
-    for (int seat = 1; seat <= 6; ++seat)
-        resetName[seat] = seat == 2 ? QStringLiteral("Vave") : QStringLiteral("<Waiting>");
-    clearBoard();
-    client.isHost = false;
-    client.currentSeat = 0;
-    client.botNames = {QStringLiteral("Klick"), QStringLiteral("Kling"), QStringLiteral("Klog"),
-                       QStringLiteral("Krazy")};
-    client.defaultWidth = 654;
-    client.defaultHeight = 526;
+    board.clearBoard();
 }
 
 void Tchat::attachServer(TServer *gameServer)
 {
     server = gameServer;
-    server->setBotSpeed(botSpeed);
+    server->setBotSpeed(botSpeedMs);
     connect(server, &TServer::scoringWrong, this,
             [this](const QString &text) { messageBox(QMessageBox::Warning, text); });
 }
@@ -114,17 +98,18 @@ void Tchat::buildMenus()
     StartGame1->setEnabled(false);
     connect(StartGame1, &QAction::triggered, this, &Tchat::StartGame1Click);
     file->addSeparator();
-    Exit1 = item(file, "Exit1", QStringLiteral("Exit"), Qt::Key_F4);
+    QAction *Exit1 = item(file, "Exit1", QStringLiteral("Exit"), Qt::Key_F4);
     connect(Exit1, &QAction::triggered, this, &Tchat::close);
 
     QMenu *opts = menuBar()->addMenu(QStringLiteral("&Options"));
-    Playsounds1 = check(opts, "Playsounds1", QStringLiteral("Playsounds"), true, Qt::CTRL | Qt::Key_P);
+    Playsounds1 = check(opts, "Playsounds1", QStringLiteral("Playsounds"), sounds->playSounds(),
+                        Qt::CTRL | Qt::Key_P);
     connect(Playsounds1, &QAction::triggered, this, [this](bool on) {
         setPlaySounds(on);
         emit settingsChanged();
     });
 
-    TurnSounds1 = opts->addMenu(QStringLiteral("Turn Sounds"));
+    QMenu *TurnSounds1 = opts->addMenu(QStringLiteral("Turn Sounds"));
     TurnSounds1->setObjectName(QStringLiteral("TurnSounds1"));
     auto *turnGroup = new QActionGroup(this);
     const std::array<std::pair<QAction **, const char *>, 3> turnItems = {
@@ -132,7 +117,7 @@ void Tchat::buildMenus()
     const QStringList turnCaptions = {QStringLiteral("Classic"), QStringLiteral("New"),
                                       QStringLiteral("Dice")};
     for (int n = 0; n < 3; ++n) {
-        QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == sounds->turnSounds());
+        QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == board.turnSounds());
         turnGroup->addAction(a);
         *turnItems[n].first = a;
         connect(a, &QAction::triggered, this, [this, n] {
@@ -141,7 +126,7 @@ void Tchat::buildMenus()
         });
     }
 
-    BotSpeed1 = opts->addMenu(QStringLiteral("Bot Speed"));
+    QMenu *BotSpeed1 = opts->addMenu(QStringLiteral("Bot Speed"));
     BotSpeed1->setObjectName(QStringLiteral("BotSpeed1"));
     auto *speedGroup = new QActionGroup(this);
     const std::array<std::tuple<QAction **, const char *, const char *, int>, 3> speeds = {
@@ -149,7 +134,7 @@ void Tchat::buildMenus()
          {&Normal1, "Normal1", "Normal", 750},
          {&Fast1, "Fast1", "Fast", 500}}};
     for (const auto &[slot, name, caption, ms] : speeds) {
-        QAction *a = check(BotSpeed1, name, QLatin1String(caption), ms == botSpeed);
+        QAction *a = check(BotSpeed1, name, QLatin1String(caption), ms == botSpeedMs);
         speedGroup->addAction(a);
         *slot = a;
         connect(a, &QAction::triggered, this, [this, ms = ms] {
@@ -159,13 +144,16 @@ void Tchat::buildMenus()
     }
 
     throwStraight = check(opts, "throw", QStringLiteral("Throw Dice Straight"), false);
-    connect(throwStraight, &QAction::triggered, this, &Tchat::settingsChanged);
+    connect(throwStraight, &QAction::triggered, this, [this](bool on) {
+        board.setThrowStraight(on);
+        emit settingsChanged();
+    });
     EndTurnAlert1 = check(opts, "EndTurnAlert1", QStringLiteral("Dice Must be Selected Alert"), true);
     connect(EndTurnAlert1, &QAction::triggered, this, &Tchat::settingsChanged);
     opts->addSeparator();
-    TextColor1 = item(opts, "TextColor1", QStringLiteral("Text Color"));
+    QAction *TextColor1 = item(opts, "TextColor1", QStringLiteral("Text Color"));
     connect(TextColor1, &QAction::triggered, this, &Tchat::TextColor1Click);
-    TextSize1 = opts->addMenu(QStringLiteral("Text Size"));
+    QMenu *TextSize1 = opts->addMenu(QStringLiteral("Text Size"));
     TextSize1->setObjectName(QStringLiteral("TextSize1"));
     auto *sizeGroup = new QActionGroup(this);
     const std::array<int, 4> sizes = {8, 10, 12, 14};
@@ -179,31 +167,31 @@ void Tchat::buildMenus()
             emit settingsChanged();
         });
     }
-    ActionColor1 = item(opts, "ActionColor1", QStringLiteral("Action Color"));
+    QAction *ActionColor1 = item(opts, "ActionColor1", QStringLiteral("Action Color"));
     connect(ActionColor1, &QAction::triggered, this, &Tchat::ActionColor1Click);
     ScrollOff1 = check(opts, "ScrollOff1", QStringLiteral("Scroll Chat Off"), false, Qt::CTRL | Qt::Key_S);
     connect(ScrollOff1, &QAction::triggered, this, &Tchat::setScrollChatOff);
-    ResetScreenLocation1 = item(opts, "ResetScreenLocation1", QStringLiteral("Reset Screen Location"));
+    QAction *ResetScreenLocation1 = item(opts, "ResetScreenLocation1", QStringLiteral("Reset Screen Location"));
     connect(ResetScreenLocation1, &QAction::triggered, this, &Tchat::ResetScreenLocation1Click);
     opts->addSeparator();
     JustWatch1 = check(opts, "JustWatch1", QStringLiteral("Just Watch"), false);
     connect(JustWatch1, &QAction::triggered, this, [this](bool checked) {
         JustWatch1->setChecked(!checked); // the mark follows the server's answer, not the click
-        JustWatch1Click();
+        board.JustWatch1Click();
     });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    TallyList1 = item(view, "TallyList1", QStringLiteral("Tally List"), Qt::CTRL | Qt::Key_T);
+    QAction *TallyList1 = item(view, "TallyList1", QStringLiteral("Tally List"), Qt::CTRL | Qt::Key_T);
     // Ctrl+S belongs to "Scroll Chat Off"; the score card has no shortcut.
-    ScoreCard1 = item(view, "ScoreCard1", QStringLiteral("Score Card"));
-    SpyList1 = item(view, "SpyList1", QStringLiteral("Spy List"));
-    PhraseList1 = item(view, "PhraseList1", QStringLiteral("Phrase List"));
+    QAction *ScoreCard1 = item(view, "ScoreCard1", QStringLiteral("Score Card"));
+    QAction *SpyList1 = item(view, "SpyList1", QStringLiteral("Spy List"));
+    QAction *PhraseList1 = item(view, "PhraseList1", QStringLiteral("Phrase List"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    Help1 = item(help, "Help1", QStringLiteral("Help"), Qt::Key_F1);
-    About1 = item(help, "About1", QStringLiteral("About"), Qt::CTRL | Qt::Key_A);
+    QAction *Help1 = item(help, "Help1", QStringLiteral("Help"), Qt::Key_F1);
+    QAction *About1 = item(help, "About1", QStringLiteral("About"), Qt::CTRL | Qt::Key_A);
     help->addSeparator();
-    QuickInstructions1 =
+    QAction *QuickInstructions1 =
         item(help, "QuickInstructions1", QStringLiteral("Quick Instructions"), Qt::CTRL | Qt::Key_I);
     connect(QuickInstructions1, &QAction::triggered, this, &Tchat::QuickInstructions1Click);
 
@@ -234,7 +222,7 @@ void Tchat::buildMenus()
 
     chatPopup = new QMenu(this);
     chatPopup->setObjectName(QStringLiteral("chatPopup"));
-    Copy1 = item(chatPopup, "Copy1", QStringLiteral("Copy"), QKeySequence::Copy);
+    QAction *Copy1 = item(chatPopup, "Copy1", QStringLiteral("Copy"), QKeySequence::Copy);
     connect(Copy1, &QAction::triggered, mainchat, &QTextEdit::copy);
     chatPopup->addSeparator();
     ScrollChatOff1 =
@@ -246,7 +234,7 @@ void Tchat::buildMenus()
 
     inputPopup = new QMenu(this);
     inputPopup->setObjectName(QStringLiteral("inputPopup"));
-    Paste1 = item(inputPopup, "Paste1", QStringLiteral("Paste"), QKeySequence::Paste);
+    QAction *Paste1 = item(inputPopup, "Paste1", QStringLiteral("Paste"), QKeySequence::Paste);
     connect(Paste1, &QAction::triggered, mychat, &ChatInput::pasteReplacing);
     mychat->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mychat, &QWidget::customContextMenuRequested, this,
@@ -264,7 +252,7 @@ void Tchat::setWindowFrame(int left, int top, int width, int height)
 void Tchat::ResetScreenLocation1Click()
 {
     showNormal();
-    setWindowFrame(3, 3, client.defaultWidth, client.defaultHeight);
+    setWindowFrame(3, 3, defaultWidth, defaultHeight);
 }
 
 QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QString &text,
@@ -273,11 +261,10 @@ QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QStr
     if (options.messageBox) return options.messageBox(this, icon, text, buttons);
     // The box runs its own event loop; the queue waits until it is answered, so messages are
     // still handled one after another and in order.
-    ++modalDepth;
+    link.hold();
     QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, this);
     const auto answer = QMessageBox::StandardButton(box.exec());
-    --modalDepth;
-    if (!closed) startQueueTimer();
+    link.release();
     return answer;
 }
 
@@ -290,6 +277,6 @@ void Tchat::showEvent(QShowEvent *event)
 void Tchat::closeEvent(QCloseEvent *event)
 {
     closed = true;
-    Timer1->stop();
+    link.shutDown();
     QMainWindow::closeEvent(event);
 }

@@ -1,11 +1,10 @@
-// Player window actions: the player's moves (dice, throw, end turn), starting a game, watching,
-// the host's seat pop-up, the keyboard's moves, and the options these follow.
+// Player window actions: the player's moves with their questions, starting a game, watching, the
+// host's seat pop-up, the keyboard's moves, and the options these follow.
+#include "client/boardmodel.h"
 #include "client/chatinput.h"
-#include "client/cp1252.h"
 #include "client/gamekeys.h"
 #include "client/sounds.h"
 #include "client/tchat.h"
-#include "net/protocol.h"
 #include "server/tserver.h"
 #include "windows/gamestart.h"
 
@@ -19,9 +18,6 @@
 namespace
 {
 
-// Where a die selected in this throw sits: the side column at the table's left edge.
-constexpr int SideColumnLeft = 3;
-
 const QString ThrowQuestion = QStringLiteral(
     "Are you sure you want to throw the dice? Any dice that are not selected will be thrown. ");
 const QString EndTurnQuestion =
@@ -34,69 +30,34 @@ void Tchat::setGameStartWindow(Tgamestartform *form)
 {
     gamestartform = form;
     connect(this, &Tchat::gameStartWindowRequested, form, [this] { gamestartform->showCentredOn(this); });
-    connect(form, &Tgamestartform::startRequested, this, &Tchat::startgame);
-}
-
-bool Tchat::ownMoveOpen() const
-{
-    return client.mayAct && client.currentSeat == client.ownSeat && client.connected;
-}
-
-void Tchat::showHostControls()
-{
-    button_start->show();
-    StartGame1->setEnabled(true);
+    connect(form, &Tgamestartform::startRequested, this,
+            [this](const QByteArray &mondle, const QByteArray &team, const QByteArray &target,
+                   const QByteArray &diceCount) {
+                board.startgame(mondle, team, target, diceCount);
+                emit settingsChanged(); // the start choices are kept for the next run
+            });
 }
 
 // ---- The own move -------------------------------------------------------------------------
 
-void Tchat::dice1Click(int n)
+// With the alert on, a move asks first; anything but Yes keeps the move back.
+bool Tchat::confirmed(const QString &question)
 {
-    if (n < 1 || n > 6) return;
-    // Dice set aside in earlier throws never react.
-    if (!ownMoveOpen() || diceMark[n] != QLatin1String("o")) return;
-    const bool kept = dice[n]->x() == SideColumnLeft;
-    // The server's answer moves the die (and sounds a die kept).
-    sendToServer(
-        wire::message(kept ? proto::UnsetDice : proto::UseDice, {wire::num(client.ownSeat), wire::num(n)}));
-    button_throwdice->show();
-    if (kept) sounds->ownDieTakenBack();
+    return !EndTurnAlert1->isChecked() ||
+           messageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void Tchat::button_throwdiceClick()
 {
-    if (EndTurnAlert1->isChecked() && messageBox(QMessageBox::Question, ThrowQuestion,
-                                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    if (ownMoveOpen()) {
-        sounds->ownThrowSent();
-        sendToServer(wire::message(proto::ThrowDice, {wire::num(client.ownSeat)}));
-        // Open again when a die of the new throw arrives.
-        client.mayAct = false;
-        button_throwdice->hide();
-    }
+    if (!confirmed(ThrowQuestion)) return;
+    board.throwDice();
     mychat->setFocus();
 }
 
 void Tchat::button_endturnClick()
 {
-    if (EndTurnAlert1->isChecked() && messageBox(QMessageBox::Question, EndTurnQuestion,
-                                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    if (ownMoveOpen()) {
-        client.mayAct = false;
-        sendToServer(wire::message(proto::TurnDone, {wire::num(client.ownSeat)}));
-        button_throwdice->hide();
-    } else if (client.ownSeat >= 1 && client.currentSeat == client.ownSeat) {
-        // A throw is on its way. The turn stays this player's so that its dice reopen the move;
-        // closing it here would leave the turn stalled until the server's turn clock ran out.
-        mychat->setFocus();
-        return;
-    }
-    client.currentSeat = 0;
-    button_endturn->hide();
-    button_throwdice->hide();
-    light_turn->hide();
+    if (!confirmed(EndTurnQuestion)) return;
+    board.endTurn();
     mychat->setFocus();
 }
 
@@ -104,7 +65,7 @@ void Tchat::button_endturnClick()
 
 void Tchat::FlatButton1Click()
 {
-    if (client.connected)
+    if (board.connected())
         emit gameStartWindowRequested();
     else
         messageBox(QMessageBox::NoIcon, QStringLiteral("you are not connected"));
@@ -112,23 +73,7 @@ void Tchat::FlatButton1Click()
 
 void Tchat::StartGame1Click()
 {
-    if (client.connected) emit gameStartWindowRequested();
-}
-
-void Tchat::startgame(const QByteArray &mondle, const QByteArray &team, const QByteArray &target,
-                      const QByteArray &dice)
-{
-    sendToServer(
-        wire::message(proto::StartGame, {mondle, team, target, dice, cp1252::encode(client.ownName)}));
-    emit settingsChanged(); // the start choices are kept for the next run
-}
-
-void Tchat::JustWatch1Click()
-{
-    if (!client.connected || client.ownSeat > 6) return;
-    // The check mark shows what the server last said, so it tells which way to switch.
-    sendToServer(
-        wire::message(proto::JustWatch, {wire::num(client.ownSeat), JustWatch1->isChecked() ? "2" : "1"}));
+    if (board.connected()) emit gameStartWindowRequested();
 }
 
 // ---- The host's seat pop-up ---------------------------------------------------------------
@@ -136,33 +81,23 @@ void Tchat::JustWatch1Click()
 void Tchat::label_playername2ContextPopup(int seat)
 {
     for (QAction *a : {RemoveFromGame1, SetToJustWatch1, UnsetJustWatch1})
-        a->setEnabled(hostControls());
+        a->setEnabled(board.hostControls());
     RemoveFromGame1->setData(seat);
 }
 
 void Tchat::RemoveFromGame1Click()
 {
-    kicking(RemoveFromGame1->data().toInt());
+    board.kicking(RemoveFromGame1->data().toInt());
 }
 
 void Tchat::SetToJustWatch1Click()
 {
-    const int seat = RemoveFromGame1->data().toInt();
-    if (client.connected && seat >= 1 && seat < 7)
-        sendToServer(wire::message(proto::JustWatch, {wire::num(seat), "1"}));
+    board.setSeatWatching(RemoveFromGame1->data().toInt(), true);
 }
 
 void Tchat::UnsetJustWatch1Click()
 {
-    const int seat = RemoveFromGame1->data().toInt();
-    if (client.connected && seat >= 1 && seat < 7)
-        sendToServer(wire::message(proto::JustWatch, {wire::num(seat), "2"}));
-}
-
-void Tchat::kicking(int seat)
-{
-    if (!hostControls() || !client.connected) return;
-    sendToServer(wire::message(proto::KickHim, {wire::num(client.ownSeat), wire::num(seat), ""}));
+    board.setSeatWatching(RemoveFromGame1->data().toInt(), false);
 }
 
 // ---- Options ------------------------------------------------------------------------------
@@ -175,16 +110,16 @@ void Tchat::setPlaySounds(bool on)
 
 void Tchat::setTurnSounds(int choice)
 {
-    sounds->setTurnSounds(choice);
-    (choice == SoundPlayer::Classic ? Classic1 : choice == SoundPlayer::New ? New1 : Dice1)->setChecked(true);
+    board.setTurnSounds(choice);
+    (choice == BoardModel::Classic ? Classic1 : choice == BoardModel::New ? New1 : Dice1)->setChecked(true);
 }
 
 void Tchat::setBotSpeed(int ms)
 {
-    botSpeed = ms == 1000 || ms == 500 ? ms : 750;
-    (botSpeed == 1000 ? Slow1 : botSpeed == 500 ? Fast1 : Normal1)->setChecked(true);
+    botSpeedMs = ms == 1000 || ms == 500 ? ms : 750;
+    (botSpeedMs == 1000 ? Slow1 : botSpeedMs == 500 ? Fast1 : Normal1)->setChecked(true);
     // Only the hosted server's computer player follows it; nothing goes over the network.
-    if (server) server->setBotSpeed(botSpeed);
+    if (server) server->setBotSpeed(botSpeedMs);
 }
 
 // ---- Mouse and keyboard -------------------------------------------------------------------
@@ -198,10 +133,9 @@ void Tchat::buildKeys()
         diceKeys[n] = new QShortcut(gamekeys::dieKey(n), this);
         diceKeys[n]->setObjectName(QStringLiteral("dieKey%1").arg(n));
         connect(diceKeys[n], &QShortcut::activated, this, [this, n] {
-            if (dice[n]->isVisible()) dice1Click(n);
+            if (dice[n]->isVisible()) board.dice1Click(n);
         });
         dice[n]->installEventFilter(this);
-        updateDieDescription(n);
     }
     connect(button_throwdice, &QPushButton::clicked, this, &Tchat::button_throwdiceClick);
     connect(button_endturn, &QPushButton::clicked, this, &Tchat::button_endturnClick);
@@ -214,7 +148,7 @@ bool Tchat::eventFilter(QObject *watched, QEvent *event)
         for (int n = 1; n <= 6; ++n) {
             if (watched == dice[n] && mouse->button() == Qt::LeftButton &&
                 dice[n]->rect().contains(mouse->position().toPoint())) {
-                dice1Click(n);
+                board.dice1Click(n);
                 return true;
             }
         }
@@ -222,15 +156,16 @@ bool Tchat::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Tchat::updateDieDescription(int n)
+void Tchat::dieDescription(int n)
 {
     static const char *const faces[] = {"blank", "one", "two", "three", "four", "five", "six"};
-    const int face = diceFace[n] >= 0 && diceFace[n] <= 6 ? diceFace[n] : 0;
+    const BoardModel::Die &d = board.die(n);
+    const int face = d.face >= 0 && d.face <= 6 ? d.face : 0;
     QString where;
-    if (diceMark[n] == QLatin1String("c"))
+    if (d.mark == QLatin1String("c"))
         where = QStringLiteral(", set aside");
-    else if (diceMark[n] == QLatin1String("o"))
-        where = dice[n]->x() == SideColumnLeft ? QStringLiteral(", kept") : QStringLiteral(", on the table");
-    dice[n]->setAccessibleDescription(QLatin1String(faces[face]) + where +
-                                      QStringLiteral(" (Alt+%1)").arg(n));
+    else if (d.mark == QLatin1String("o"))
+        where = d.kept() ? QStringLiteral(", kept") : QStringLiteral(", on the table");
+    const QString text = QLatin1String(faces[face]) + where + QStringLiteral(" (Alt+%1)").arg(n);
+    if (dice[n]->accessibleDescription() != text) dice[n]->setAccessibleDescription(text);
 }

@@ -1,62 +1,32 @@
-// Player window chat: printing lines, sending and receiving chat and actions, phrase buttons,
-// colours, text size, scrolling, links and the computer player's remarks.
-#include "client/tchat.h"
-#include "client/botchatter.h"
+// Player window chat: printing lines, sending chat and actions, phrase buttons, colours, text
+// size, scrolling and links.
+#include "client/boardmodel.h"
 #include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/colortext.h"
-#include "client/cp1252.h"
 #include "client/gamekeys.h"
-#include "net/protocol.h"
+#include "client/gamelink.h"
+#include "client/tchat.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-
-namespace
-{
-
-// Chat and action texts end with "|" and the sender's colour as colour text.
-QByteArray withColour(const QString &text, quint32 colour)
-{
-    return cp1252::encode(text) + '|' + colortext::toText(colour).toLatin1();
-}
-
-} // namespace
 
 void Tchat::addlinetochat(const QString &text, quint32 colour)
 {
     mainchat->addLine(text, colortext::toQColor(colour));
 }
 
-void Tchat::chatrecieved(const QByteArray &data)
-{
-    quint32 colour = colortext::White;
-    QByteArray text = data;
-    const qsizetype bar = data.indexOf('|');
-    if (bar >= 0) {
-        text = data.left(bar);
-        colour = colortext::fromText(QString::fromLatin1(data.mid(bar + 1))).value_or(colortext::White);
-    }
-    addlinetochat(cp1252::decode(text), colour);
-}
-
 void Tchat::sendit()
 {
-    if (!client.connected) return;
+    if (!board.connected()) return;
     const QString text = mychat->text();
     if (!text.isEmpty()) {
-        if (!text.startsWith(u'/')) {
-            sendToServer(
-                wire::message(proto::Chat, {wire::num(client.ownSeat), withColour(text, textColor)}));
-        } else if (text.startsWith(QLatin1String("/me"))) {
-            // "/me waves" is the action "waves".
-            sendToServer(wire::message(proto::Action,
-                                       {wire::num(client.ownSeat), withColour(text.mid(4), actionColor)}));
-        }
+        if (!text.startsWith(u'/'))
+            link.sendChat(board.ownSeat(), text, textColor);
+        else if (text.startsWith(QLatin1String("/me")))
+            link.sendAction(board.ownSeat(), text.mid(4), actionColor); // "/me waves" is the action "waves"
         // Any other slash command is not for the server.
     }
     mychat->clear();
@@ -64,23 +34,11 @@ void Tchat::sendit()
 
 void Tchat::b_phrase1Click(int button)
 {
-    if (!client.phraseGate || button < 1 || button > 10) return;
+    if (button < 1 || button > 10) return;
     const QString phrase = b_phrase[button]->toolTip();
     const QString action =
         phrase.startsWith(QLatin1String("/me")) ? phrase.mid(4) : QStringLiteral("says: ") + phrase;
-    sendToServer(wire::message(proto::Action, {wire::num(client.ownSeat), withColour(action, actionColor)}));
-    // One phrase, then a pause counted in queue-timer ticks.
-    client.phraseGate = false;
-    client.gateTicks = 0;
-    startQueueTimer();
-}
-
-void Tchat::klottalk()
-{
-    std::array<QString, 6> names;
-    for (int seat = 1; seat <= 6; ++seat)
-        names[seat - 1] = label_playername[seat]->text();
-    if (const auto line = botchatter::remark(names, random)) addlinetochat(*line, botchatter::RemarkColour);
+    link.sendPhrase(board.ownSeat(), action, actionColor);
 }
 
 void Tchat::QuickInstructions1Click()
@@ -116,17 +74,17 @@ void Tchat::setTextColour(quint32 colour)
 
 void Tchat::TextColor1Click()
 {
-    const auto chosen = pickColour(options, this, colortext::toQColor(textColor));
-    if (!chosen) return;
-    setTextColour(colortext::fromQColor(*chosen));
-    emit settingsChanged();
+    if (const auto chosen = pickColour(options, this, colortext::toQColor(textColor))) {
+        setTextColour(colortext::fromQColor(*chosen));
+        emit settingsChanged();
+    }
 }
 
 void Tchat::ActionColor1Click()
 {
     if (const auto chosen = pickColour(options, this, colortext::toQColor(actionColor)))
         setActionColour(colortext::fromQColor(*chosen));
-    // Kept whether or not a colour was chosen, as the game always did.
+    // Saved even when the dialog was cancelled: the settings file then gets the colour unchanged.
     emit settingsChanged();
 }
 

@@ -1,4 +1,5 @@
-// Player window layout: the board at its design size on a teal ground, the chat at the bottom right.
+// Player window layout: the board at its design size on a teal ground, the chat at the bottom right;
+// and showing the board model in those widgets.
 #include "client/boardart.h"
 #include "client/boardground.h"
 #include "client/chatinput.h"
@@ -6,6 +7,7 @@
 #include "client/colortext.h"
 #include "client/dicepainter.h"
 #include "client/tchat.h"
+#include "client/boardmodel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -47,8 +49,14 @@ QFrame *panel(QWidget *parent, const QString &name, const QRect &geometry, const
 void setForeground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
+    if (p.color(QPalette::WindowText) == c) return;
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
+}
+
+void setText(QLabel *label, const QString &text)
+{
+    if (label->text() != text) label->setText(text);
 }
 
 QFont boardFont(int pixels, bool bold = false)
@@ -109,10 +117,9 @@ void Tchat::buildBoard()
         image_eyes[seat]->setPixmap(boardart::watcherEyes(16));
         image_eyes[seat]->hide();
         label_playername[seat] = label(panel_scores, QStringLiteral("label_playername%1").arg(seat),
-                                       QStringLiteral("<Waiting>"), QRect(34, top, 82, 20));
+                                       QString(), QRect(34, top, 82, 20));
         label_playername[seat]->setFont(boardFont(12, true));
         label_playername[seat]->setProperty("seat", seat);
-        setSeatName(seat, label_playername[seat]->text());
         image_eyes[seat]->setAccessibleName(QStringLiteral("Seat %1 watches").arg(seat));
         label_score[seat] = label(panel_scores, QStringLiteral("label_score%1").arg(seat),
                                   QStringLiteral("0"), QRect(116, top, 40, 20));
@@ -152,7 +159,8 @@ void Tchat::buildBoard()
     setForeground(title, QColor(190, 230, 225));
 
     // Right column: the dice table, its buttons and banner, the status lines.
-    panel_dicepanel = panel(b, QStringLiteral("panel_dicepanel"), QRect(170, 4, 469, 199), Felt);
+    panel_dicepanel =
+        panel(b, QStringLiteral("panel_dicepanel"), QRect(QPoint(170, 4), BoardModel::TableSize), Felt);
     auto *sideColumn = named(new QFrame(panel_dicepanel), QStringLiteral("image_sideborder"));
     sideColumn->setGeometry(37, 1, 2, 197);
     sideColumn->setFrameStyle(QFrame::VLine | QFrame::Sunken);
@@ -161,12 +169,10 @@ void Tchat::buildBoard()
         imagelist_dice[face] = pictures.value(face);
     for (int n = 1; n <= 6; ++n) {
         dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(),
-                        QRect(3, 32 * (n - 1), 32, 32));
+                        QRect(BoardModel::SideColumnLeft, 32 * (n - 1), 32, 32));
         dice[n]->setPixmap(imagelist_dice[0]);
         dice[n]->setAccessibleName(QStringLiteral("Die %1").arg(n));
         dice[n]->setCursor(Qt::PointingHandCursor);
-        diceMark[n] = QString();
-        diceTag[n] = 0;
     }
 
     light_turn = label(b, QStringLiteral("light_turn"), QString(), QRect(174, 211, 20, 20));
@@ -250,4 +256,46 @@ void Tchat::buildChat(QWidget *parent)
     setTextSize(8);
     connect(mychat, &ChatInput::sendRequested, this, &Tchat::sendit);
     connect(mainchat, &ChatView::linkClicked, this, &Tchat::openLink);
+}
+
+// Brings every widget in step with the board model.
+void Tchat::showBoard()
+{
+    for (int seat = 1; seat <= 6; ++seat) {
+        const BoardModel::Seat &s = board.seat(seat);
+        setText(label_playername[seat], s.name);
+        const QString accessible = QStringLiteral("Seat %1: %2").arg(seat).arg(s.name);
+        if (label_playername[seat]->accessibleName() != accessible)
+            label_playername[seat]->setAccessibleName(accessible);
+        setText(label_score[seat], s.score);
+        const quint32 colour = s.orangeTeam ? colortext::Orange : colortext::Black;
+        setForeground(label_playername[seat], colortext::toQColor(colour));
+        setForeground(label_score[seat], colortext::toQColor(colour));
+        image_eyes[seat]->setVisible(s.watching);
+    }
+    image_turn->move(image_turn->x(), label_playername[board.markerSeat()]->y());
+    for (int n = 1; n <= 6; ++n) {
+        const BoardModel::Die &d = board.die(n);
+        const QPixmap &picture = imagelist_dice[d.face >= 0 && d.face <= 6 ? d.face : 0];
+        if (dice[n]->pixmap().cacheKey() != picture.cacheKey()) dice[n]->setPixmap(picture);
+        dice[n]->move(d.place);
+        dice[n]->setVisible(d.shown);
+        dieDescription(n);
+    }
+    setText(label_throws, board.throwsText());
+    setText(status0, board.status0());
+    setText(status1, board.status1());
+    setText(label_stats, board.stats());
+    setText(label_mondle, board.mondleText());
+    setText(label_winner1, board.bannerText());
+    setText(label_winner2, board.bannerText());
+    panel_winner->setVisible(board.bannerShown());
+    panel_6->setVisible(board.sixDice());
+    panel_5->setVisible(!board.sixDice());
+    button_throwdice->setVisible(board.throwButtonShown());
+    button_endturn->setVisible(board.endButtonShown());
+    light_turn->setVisible(board.turnLightShown());
+    button_start->setVisible(board.startButtonShown());
+    StartGame1->setEnabled(board.startMenuEnabled());
+    JustWatch1->setChecked(board.ownWatching());
 }
