@@ -17,7 +17,6 @@ public:
     void addLine(const QString &text, const QColor &wanted);
 
     // With scrolling off, a reader who scrolled back stays where they are while lines arrive.
-    bool scrollOff() const { return keepView; }
     void setScrollOff(bool on) { keepView = on; }
 
     // The link under a point of the viewport, if the point lies on a character.
