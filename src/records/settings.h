@@ -1,0 +1,47 @@
+// The player's preferences as plain values, and how they are read from and written to the settings file.
+#pragma once
+
+#include "records/colortext.h"
+
+#include <QString>
+#include <array>
+
+class IniFile;
+
+// Defaults are the window's designed values, which a save before any load writes.
+struct Settings {
+    int textSize = 8;
+    int top = 3, left = 3, width = 654, height = 526;
+    quint32 textColour = colortext::Teal;
+    quint32 actionColour = colortext::Black;
+    std::array<QString, 10> phrases; // empty: the button keeps its phrase
+    bool mondle = false;
+    bool playSounds = true;
+    int turnSound = 2; // 0 Classic, 1 New, 2 Dice
+    bool throwStraight = false;
+    bool endTurnAlert = true;
+    bool sixDice = false;
+    int botSpeed = 750; // milliseconds: 500, 750 or 1000
+    bool changesAcknowledged = false;
+
+    bool operator==(const Settings &) const = default;
+};
+
+inline constexpr char SettingsFile[] = "quoblobby.ini";
+inline constexpr char SettingsSection[] = "Vindle";
+
+// Every key with its default and reading rule; a missing file gives the defaults, except that the
+// action colour then follows the text colour.
+Settings readSettings(const IniFile &file);
+
+// Writes every key except the phrases, over the file as it is on disk now (so phrases written
+// meanwhile through another IniFile stay), and saves. Empty on success, otherwise
+// "Unable to write to " and the file's full path.
+QString writeSettings(IniFile &file, const Settings &settings);
+
+// The ten phrase keys; same rules as writeSettings.
+QString writePhrases(IniFile &file, const std::array<QString, 10> &phrases);
+
+// Where the settings and tally files live: the program's directory when a file can be created
+// there, otherwise the user's application data directory (created if needed).
+QString recordsDirectory(const QString &programDir);
