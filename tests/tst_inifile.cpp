@@ -15,23 +15,24 @@ char *toString(const Settings &s)
     QString phrases;
     for (const QString &p : s.phrases)
         phrases += p + u'|';
-    return QTest::toString(QStringLiteral("size %1 rect %2,%3 %4x%5 colours %6/%7 mondle %8 sounds %9 turn %10 "
-                                          "throw %11 alert %12 six %13 bot %14 ack %15 phrases %16")
-                               .arg(s.textSize)
-                               .arg(s.left)
-                               .arg(s.top)
-                               .arg(s.width)
-                               .arg(s.height)
-                               .arg(colortext::toText(s.textColour), colortext::toText(s.actionColour))
-                               .arg(s.mondle)
-                               .arg(s.playSounds)
-                               .arg(s.turnSound)
-                               .arg(s.throwStraight)
-                               .arg(s.endTurnAlert)
-                               .arg(s.sixDice)
-                               .arg(s.botSpeed)
-                               .arg(s.changesAcknowledged)
-                               .arg(phrases));
+    return QTest::toString(
+        QStringLiteral("size %1 rect %2,%3 %4x%5 colours %6/%7 mondle %8 sounds %9 turn %10 "
+                       "throw %11 alert %12 six %13 bot %14 ack %15 phrases %16")
+            .arg(s.textSize)
+            .arg(s.left)
+            .arg(s.top)
+            .arg(s.width)
+            .arg(s.height)
+            .arg(colortext::toText(s.textColour), colortext::toText(s.actionColour))
+            .arg(s.mondle)
+            .arg(s.playSounds)
+            .arg(s.turnSound)
+            .arg(s.throwStraight)
+            .arg(s.endTurnAlert)
+            .arg(s.sixDice)
+            .arg(s.botSpeed)
+            .arg(s.changesAcknowledged)
+            .arg(phrases));
 }
 
 namespace
@@ -90,30 +91,34 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected"); // null: missing
+        const auto row = [](const char *name, const QByteArray &text, const char *section, const char *key,
+                            const QString &expected) {
+            QTest::newRow(name) << text << QString::fromLatin1(section) << QString::fromLatin1(key)
+                                << expected;
+        };
 
         const QByteArray file = "; made by hand\r\n[Other]\r\nTextsize=99\r\n\r\n"
                                 "[vINDLE]\r\n  textSIZE  =  10  \r\nPhrase1=Wow, WTG!\r\n"
                                 "Phrase2=\"  spaced  \"\r\nPhrase3=\"half\r\nPhrase4='single'\r\n"
                                 "Top=1\r\nTOP=2\r\nEq=a=b\r\nEmpty=\r\n;Width=7\r\nno equals\r\n"
                                 "\r\n[Last]\r\nHeight=5\r\n";
-        QTest::newRow("odd case and blanks") << file << "Vindle" << "TextSize" << "10";
-        QTest::newRow("commas kept") << file << "vindle" << "phrase1" << "Wow, WTG!";
-        QTest::newRow("matching quotes dropped") << file << "Vindle" << "Phrase2" << "  spaced  ";
-        QTest::newRow("lone quote kept") << file << "Vindle" << "Phrase3" << "\"half";
-        QTest::newRow("single quotes dropped") << file << "Vindle" << "Phrase4" << "single";
-        QTest::newRow("first duplicate wins") << file << "Vindle" << "Top" << "1";
-        QTest::newRow("first = splits") << file << "Vindle" << "Eq" << "a=b";
-        QTest::newRow("empty value present") << file << "Vindle" << "Empty" << "";
-        QTest::newRow("commented out") << file << "Vindle" << "Width" << QString();
-        QTest::newRow("only in a later section") << file << "Vindle" << "Height" << QString();
-        QTest::newRow("other section") << file << "Last" << "height" << "5";
-        QTest::newRow("missing section") << file << "Nope" << "Top" << QString();
-        QTest::newRow("LF line ends, no final one")
-            << QByteArray("[Vindle]\nTop=4\nLeft=5") << "Vindle" << "Left" << "5";
-        QTest::newRow("key before any section") << QByteArray("Top=4\n[Vindle]\n") << "Vindle" << "Top" << QString();
-        QTest::newRow("8-bit text") << QByteArray("[Vindle]\r\nPhrase1=caf\xe9\r\n") << "Vindle" << "Phrase1"
-                                    << QString::fromLatin1("caf\xe9");
-        QTest::newRow("missing file") << QByteArray() << "Vindle" << "Top" << QString();
+        row("odd case and blanks", file, "Vindle", "TextSize", "10");
+        row("commas kept", file, "vindle", "phrase1", "Wow, WTG!");
+        row("matching quotes dropped", file, "Vindle", "Phrase2", "  spaced  ");
+        row("lone quote kept", file, "Vindle", "Phrase3", "\"half");
+        row("single quotes dropped", file, "Vindle", "Phrase4", "single");
+        row("first duplicate wins", file, "Vindle", "Top", "1");
+        row("first = splits", file, "Vindle", "Eq", "a=b");
+        row("empty value present", file, "Vindle", "Empty", "");
+        row("commented out", file, "Vindle", "Width", QString());
+        row("only in a later section", file, "Vindle", "Height", QString());
+        row("other section", file, "Last", "height", "5");
+        row("missing section", file, "Nope", "Top", QString());
+        row("LF line ends, no final one", QByteArray("[Vindle]\nTop=4\nLeft=5"), "Vindle", "Left", "5");
+        row("key before any section", QByteArray("Top=4\n[Vindle]\n"), "Vindle", "Top", QString());
+        row("8-bit text", QByteArray("[Vindle]\r\nPhrase1=caf\xe9\r\n"), "Vindle", "Phrase1",
+            QString::fromLatin1("caf\xe9"));
+        row("missing file", QByteArray(), "Vindle", "Top", QString());
     }
 
     void readValue()
@@ -138,28 +143,27 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
+        const auto row = [](const char *name, const QByteArray &before, const char *section, const char *key,
+                            const char *value, const QByteArray &after) {
+            QTest::newRow(name) << before << QString::fromLatin1(section) << QString::fromLatin1(key)
+                                << QString::fromLatin1(value) << after;
+        };
 
         const QByteArray file = "; keep me\r\n[Other]\r\nTop=9\r\n\r\n[vindle]\r\n  TOP = 1 \r\nZed=z\r\n\r\n"
                                 "[Last]\r\nA=1\r\n";
-        QTest::newRow("in place, spelling kept")
-            << file << "Vindle" << "top" << "20"
-            << QByteArray("; keep me\r\n[Other]\r\nTop=9\r\n\r\n[vindle]\r\nTOP=20\r\nZed=z\r\n\r\n"
-                          "[Last]\r\nA=1\r\n");
-        QTest::newRow("new key at the end of its section")
-            << file << "Vindle" << "Left" << "3"
-            << QByteArray("; keep me\r\n[Other]\r\nTop=9\r\n\r\n[vindle]\r\n  TOP = 1 \r\nZed=z\r\nLeft=3\r\n\r\n"
-                          "[Last]\r\nA=1\r\n");
-        QTest::newRow("new key in the last section")
-            << file << "last" << "B" << "2" << file + "B=2\r\n";
-        QTest::newRow("new section at the end")
-            << file << "New" << "K" << "v" << file + "\r\n[New]\r\nK=v\r\n";
-        QTest::newRow("no file") << QByteArray() << "Vindle" << "K" << "v" << QByteArray("[Vindle]\r\nK=v\r\n");
-        QTest::newRow("line breaks become blanks")
-            << QByteArray() << "Vindle" << "K" << "a\r\nb\nc" << QByteArray("[Vindle]\r\nK=a  b c\r\n");
-        QTest::newRow("outer blanks quoted")
-            << QByteArray() << "Vindle" << "K" << " hi " << QByteArray("[Vindle]\r\nK=\" hi \"\r\n");
-        QTest::newRow("quoted value quoted again")
-            << QByteArray() << "Vindle" << "K" << "'hi'" << QByteArray("[Vindle]\r\nK=\"'hi'\"\r\n");
+        row("in place, spelling kept", file, "Vindle", "top", "20",
+            QByteArray(file).replace("  TOP = 1 ", "TOP=20"));
+        row("new key at the end of its section", file, "Vindle", "Left", "3",
+            QByteArray(file).replace("Zed=z\r\n", "Zed=z\r\nLeft=3\r\n"));
+        row("new key in the last section", file, "last", "B", "2", file + "B=2\r\n");
+        row("new section at the end", file, "New", "K", "v", file + "\r\n[New]\r\nK=v\r\n");
+        row("no file", QByteArray(), "Vindle", "K", "v", QByteArray("[Vindle]\r\nK=v\r\n"));
+        row("line breaks become blanks", QByteArray(), "Vindle", "K", "a\r\nb\nc",
+            QByteArray("[Vindle]\r\nK=a  b c\r\n"));
+        row("outer blanks quoted", QByteArray(), "Vindle", "K", " hi ",
+            QByteArray("[Vindle]\r\nK=\" hi \"\r\n"));
+        row("quoted value quoted again", QByteArray(), "Vindle", "K", "'hi'",
+            QByteArray("[Vindle]\r\nK=\"'hi'\"\r\n"));
     }
 
     void setValue()
@@ -188,7 +192,8 @@ private slots:
         QTest::newRow("fresh") << QByteArray() << loaded();
         QTest::newRow("empty section") << QByteArray("") << loaded();
         QTest::newRow("action colour follows text colour")
-            << QByteArray("Textcolor=clRed") << loaded([](Settings &s) { s.textColour = s.actionColour = colortext::Red; });
+            << QByteArray("Textcolor=clRed")
+            << loaded([](Settings &s) { s.textColour = s.actionColour = colortext::Red; });
         QTest::newRow("unreadable colours teal")
             << QByteArray("Textcolor=clRedd\nActioncolor=$1234567890") << loaded();
         QTest::newRow("colours each their own")
@@ -224,13 +229,12 @@ private slots:
         QTest::newRow("Dicecount 5") << QByteArray("Dicecount=5") << loaded();
         QTest::newRow("Dicecount 1") << QByteArray("Dicecount=1") << loaded();
         QTest::newRow("Changes 0") << QByteArray("Changes=0") << loaded();
-        QTest::newRow("Botspeed 900, Turnsound 7")
-            << QByteArray("Botspeed=900\nTurnsound=7") << loaded();
-        QTest::newRow("Botspeed 500, Turnsound 0") << QByteArray("Botspeed=500\nTurnsound=0")
-                                                   << loaded([](Settings &s) {
-                                                          s.botSpeed = 500;
-                                                          s.turnSound = 0;
-                                                      });
+        QTest::newRow("Botspeed 900, Turnsound 7") << QByteArray("Botspeed=900\nTurnsound=7") << loaded();
+        QTest::newRow("Botspeed 500, Turnsound 0")
+            << QByteArray("Botspeed=500\nTurnsound=0") << loaded([](Settings &s) {
+                   s.botSpeed = 500;
+                   s.turnSound = 0;
+               });
         QTest::newRow("hex integers")
             << QByteArray("Textsize=$20\nTop=0x20\nLeft=0XfF\nWidth=$FFFFFFFF") << loaded([](Settings &s) {
                    s.textSize = 32;
@@ -348,7 +352,8 @@ private slots:
         QCOMPARE(writeSettings(ini, s), expected);
         QCOMPARE(writePhrases(ini, s.phrases), expected);
         QCOMPARE(readAll(lockDirectory ? path : dir.filePath("afile")), DefaultsText);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{lockDirectory ? SettingsFile : "afile"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{lockDirectory ? SettingsFile : "afile"});
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 

@@ -117,8 +117,8 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     QString v = value;
     v.replace(u'\r', u' ').replace(u'\n', u' ');
     // Blanks at the ends and a quoted value would not read back as written; quotes keep them.
-    if (!v.isEmpty() &&
-        (isBlank(v.front()) || isBlank(v.back()) || (v.size() >= 2 && isQuote(v.front()) && v.back() == v.front())))
+    if (!v.isEmpty() && (isBlank(v.front()) || isBlank(v.back()) ||
+                         (v.size() >= 2 && isQuote(v.front()) && v.back() == v.front())))
         v = u'"' + v + u'"';
 
     const qsizetype s = findSection(section);
