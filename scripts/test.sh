@@ -28,3 +28,8 @@ if [[ "$mode" == "--sanitize" && -x "$dir/fuzz/fuzz_server" ]]; then
   mkdir -p "$dir/fuzz-corpus"
   "$dir/fuzz/fuzz_server" -max_total_time=30 -rss_limit_mb=2048 "$dir/fuzz-corpus" fuzz/corpus 2>&1 | tail -n 5
 fi
+if [[ "$mode" == "--sanitize" && -x "$dir/fuzz/fuzz_lzrw1" ]]; then
+  echo "Fuzzing the tally file's decompressor for 15 s"
+  mkdir -p "$dir/fuzz-corpus-lzrw1"
+  "$dir/fuzz/fuzz_lzrw1" -max_total_time=15 -rss_limit_mb=2048 "$dir/fuzz-corpus-lzrw1" fuzz/corpus/lzrw1 2>&1 | tail -n 5
+fi

@@ -6,7 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
-namespace lzrw1 {
+namespace lzrw1
+{
 
 // A failure with the compressor's fixed error text.
 class Error : public std::runtime_error
