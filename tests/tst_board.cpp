@@ -1123,8 +1123,7 @@ void TestBoard::sounds()
         LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
         seatAs(w, 1);
         w.action("EndTurnAlert1")->setChecked(false);
-        w.view.setTurnSounds(turnSounds);
-        QCOMPARE(w.board.turnSounds(), turnSounds);
+        w.board.setTurnSounds(turnSounds); // the model's rule, unknown numbers included
         w.handle(before);
         rec.sounds.clear();
         if (!on) w.action("Playsounds1")->trigger();

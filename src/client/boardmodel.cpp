@@ -56,6 +56,14 @@ QString BoardModel::seatName(int seat) const
     return isPlayingSeat(seat) ? seats[seat].name : QString();
 }
 
+QStringList BoardModel::otherSeatedNames() const
+{
+    QStringList names;
+    for (int seat = 1; seat <= 6; ++seat)
+        if (seat != ownSeatNumber && seats[seat].name != Waiting) names.append(seats[seat].name);
+    return names;
+}
+
 void BoardModel::setIdentity(const QString &name, const QString &hostAddress)
 {
     own = name;

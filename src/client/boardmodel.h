@@ -74,6 +74,8 @@ public:
     bool startButtonShown() const { return startButton; }
     bool startMenuEnabled() const { return startMenu; }
     bool ownWatching() const { return watchingMark; }
+    // The other seated players of seats 1 to 6, in seat order: the tally's current game.
+    QStringList otherSeatedNames() const;
     // Watchers listed as seat ": " name, in arrival order.
     const QStringList &spyEntries() const { return spies; }
 

@@ -5,9 +5,12 @@
 #include "client/singleinstance.h"
 #include "client/tchat.h"
 #include "client/vindlestyle.h"
+#include "client/wiring.h"
+#include "records/settings.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
 #include "windows/gamestart.h"
+#include "windows/tallylist.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,9 +43,13 @@ int main(int argc, char *argv[])
     // The other windows are made as the message loop starts, just before the command line is
     // read: the game-start window decodes its picture, which would hold the player window back.
     std::unique_ptr<Tgamestartform> gamestartform;
+    std::unique_ptr<Ttallylist> tally;
     QTimer::singleShot(0, &chat, [&] {
         gamestartform = std::make_unique<Tgamestartform>(&chat);
         chat.setGameStartWindow(gamestartform.get());
+        tally = std::make_unique<Ttallylist>(recordsDirectory(options.programDir));
+        tally->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the player window
+        connectTally(board, chat, *tally);
     });
 
     QObject::connect(&guard, &SingleInstance::activationRequested, &chat, [&chat] {

@@ -47,6 +47,8 @@ Tchat::Tchat(BoardModel &board, GameLink &link, ClientOptions options, QWidget *
     });
     connect(&link, &GameLink::failed, this, [this](const QString &text) { messageBox(QMessageBox::Critical, text); });
     connect(&link, &GameLink::connectionEnded, this, &Tchat::closeWindow);
+    connect(&board, &BoardModel::loadSettingsRequested, this, &Tchat::loadinifile);
+    connect(this, &Tchat::settingsChanged, this, &Tchat::saveinifile);
     showBoard();
 }
 
@@ -72,7 +74,7 @@ void Tchat::FormCreate()
 void Tchat::attachServer(TServer *gameServer)
 {
     server = gameServer;
-    server->setBotSpeed(botSpeedMs);
+    server->setBotSpeed(botSpeed());
     connect(server, &TServer::scoringWrong, this,
             [this](const QString &text) { messageBox(QMessageBox::Warning, text); });
 }
@@ -104,10 +106,9 @@ void Tchat::buildMenus()
     QMenu *opts = menuBar()->addMenu(QStringLiteral("&Options"));
     Playsounds1 = check(opts, "Playsounds1", QStringLiteral("Playsounds"), sounds->playSounds(),
                         Qt::CTRL | Qt::Key_P);
-    connect(Playsounds1, &QAction::triggered, this, [this](bool on) {
-        setPlaySounds(on);
-        emit settingsChanged();
-    });
+    // Each option lives in its menu item alone; what follows it listens to the item.
+    connect(Playsounds1, &QAction::toggled, sounds, &SoundPlayer::setPlaySounds);
+    connect(Playsounds1, &QAction::triggered, this, &Tchat::settingsChanged);
 
     QMenu *TurnSounds1 = opts->addMenu(QStringLiteral("Turn Sounds"));
     TurnSounds1->setObjectName(QStringLiteral("TurnSounds1"));
@@ -120,10 +121,10 @@ void Tchat::buildMenus()
         QAction *a = check(TurnSounds1, turnItems[n].second, turnCaptions[n], n == board.turnSounds());
         turnGroup->addAction(a);
         *turnItems[n].first = a;
-        connect(a, &QAction::triggered, this, [this, n] {
-            setTurnSounds(n);
-            emit settingsChanged();
+        connect(a, &QAction::toggled, this, [this, n](bool on) {
+            if (on) board.setTurnSounds(n);
         });
+        connect(a, &QAction::triggered, this, &Tchat::settingsChanged);
     }
 
     QMenu *BotSpeed1 = opts->addMenu(QStringLiteral("Bot Speed"));
@@ -134,20 +135,19 @@ void Tchat::buildMenus()
          {&Normal1, "Normal1", "Normal", 750},
          {&Fast1, "Fast1", "Fast", 500}}};
     for (const auto &[slot, name, caption, ms] : speeds) {
-        QAction *a = check(BotSpeed1, name, QLatin1String(caption), ms == botSpeedMs);
+        QAction *a = check(BotSpeed1, name, QLatin1String(caption), ms == 750);
         speedGroup->addAction(a);
         *slot = a;
-        connect(a, &QAction::triggered, this, [this, ms = ms] {
-            setBotSpeed(ms);
-            emit settingsChanged();
+        connect(a, &QAction::toggled, this, [this, ms = ms](bool on) {
+            // Only the hosted server's computer player follows it; nothing goes over the network.
+            if (on && server) server->setBotSpeed(ms);
         });
+        connect(a, &QAction::triggered, this, &Tchat::settingsChanged);
     }
 
     throwStraight = check(opts, "throw", QStringLiteral("Throw Dice Straight"), false);
-    connect(throwStraight, &QAction::triggered, this, [this](bool on) {
-        board.setThrowStraight(on);
-        emit settingsChanged();
-    });
+    connect(throwStraight, &QAction::toggled, &board, &BoardModel::setThrowStraight);
+    connect(throwStraight, &QAction::triggered, this, &Tchat::settingsChanged);
     EndTurnAlert1 = check(opts, "EndTurnAlert1", QStringLiteral("Dice Must be Selected Alert"), true);
     connect(EndTurnAlert1, &QAction::triggered, this, &Tchat::settingsChanged);
     opts->addSeparator();
@@ -182,6 +182,7 @@ void Tchat::buildMenus()
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction *TallyList1 = item(view, "TallyList1", QStringLiteral("Tally List"), Qt::CTRL | Qt::Key_T);
+    connect(TallyList1, &QAction::triggered, this, &Tchat::tallyWindowRequested);
     // Ctrl+S belongs to "Scroll Chat Off"; the score card has no shortcut.
     QAction *ScoreCard1 = item(view, "ScoreCard1", QStringLiteral("Score Card"));
     QAction *SpyList1 = item(view, "SpyList1", QStringLiteral("Spy List"));
@@ -197,7 +198,7 @@ void Tchat::buildMenus()
 
     // These open windows that arrive with their own changes; until then the items are shown but
     // cannot be chosen.
-    for (QAction *a : {TallyList1, ScoreCard1, SpyList1, PhraseList1, Help1, About1})
+    for (QAction *a : {ScoreCard1, SpyList1, PhraseList1, Help1, About1})
         a->setEnabled(false);
 
     PopupMenu1 = new QMenu(this);
@@ -276,6 +277,7 @@ void Tchat::showEvent(QShowEvent *event)
 
 void Tchat::closeEvent(QCloseEvent *event)
 {
+    keepPlaceOnClosing();
     closed = true;
     link.shutDown();
     QMainWindow::closeEvent(event);

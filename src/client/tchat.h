@@ -8,10 +8,12 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRect>
 #include <array>
 #include <memory>
 
 class BoardModel;
+struct Settings;
 class ChatInput;
 class ChatView;
 class GameLink;
@@ -66,7 +68,7 @@ public:
     void setPlaySounds(bool on);
     void setTurnSounds(int choice);
     void setBotSpeed(int ms); // 1000, 500, or anything else for 750
-    int botSpeed() const { return botSpeedMs; }
+    int botSpeed() const;
 
     // ---- Chat (tchatchat.cpp) -----------------------------------------------------------------
     // The one way anything is printed in the chat: bold up to the first ":", in a colour number.
@@ -84,9 +86,20 @@ public:
     quint32 actionColour() const { return actionColor; }
     void setActionColour(quint32 colour) { actionColor = colour; }
 
+    // ---- Settings file (tchatsettings.cpp) -------------------------------------------------
+    // Reads the settings file and applies every preference (the own playing seat was announced).
+    void loadinifile();
+    // Writes every preference but the phrases. Nothing is written before the first load, so a run
+    // that never takes a playing seat cannot overwrite the player's file with the designed defaults.
+    void saveinifile();
+    // The settings file's full path; empty when the program keeps no files (tests).
+    QString settingsPath() const;
+    void button_changesClick(); // "OK" on the scoring-changes notice
+
 signals:
     // Requests to parts of the program that other windows provide.
     void settingsChanged(); // a setting changed that the settings file keeps
+    void tallyWindowRequested();
     void gameStartWindowRequested();
     void downloadWindowRequested();
 
@@ -113,6 +126,11 @@ private:
     void dieDescription(int n);
     // tchatconnection.cpp
     void closeWindow();
+    // tchatsettings.cpp
+    Settings currentSettings(const QRect &place) const;
+    void writeSettingsFile(const QRect &place);
+    void applySettings(const Settings &settings);
+    void keepPlaceOnClosing();
     // tchatchat.cpp
     void openLink(const links::Link &link);
 
@@ -124,11 +142,12 @@ private:
     std::unique_ptr<QLockFile> runningMarker;
     bool paramsProcessed = false;
     bool closed = false;
-    int botSpeedMs = 750;
     quint32 textColor;
     quint32 actionColor;
     int defaultWidth = 654;
     int defaultHeight = 526;
+    // The window's place as last read or saved; null until the settings are first loaded.
+    QRect remembered;
     SoundPlayer *sounds = nullptr;
 
     // Widgets, named as the game names them; each carries its name as its object name too.
@@ -150,6 +169,7 @@ private:
     QFrame *panel_dicepanel = nullptr;
     std::array<QLabel *, 7> dice{};        // dice 1 to 6
     std::array<QPixmap, 7> imagelist_dice; // picture 0 blank, 1 to 6 with that many pips
+    QFrame *panel_changes = nullptr; // the scoring-changes notice
     QFrame *panel_5 = nullptr;
     QFrame *panel_6 = nullptr;
     QPushButton *button_throwdice = nullptr;

@@ -105,21 +105,21 @@ void Tchat::UnsetJustWatch1Click()
 void Tchat::setPlaySounds(bool on)
 {
     Playsounds1->setChecked(on);
-    sounds->setPlaySounds(on);
 }
 
 void Tchat::setTurnSounds(int choice)
 {
-    board.setTurnSounds(choice);
     (choice == BoardModel::Classic ? Classic1 : choice == BoardModel::New ? New1 : Dice1)->setChecked(true);
 }
 
 void Tchat::setBotSpeed(int ms)
 {
-    botSpeedMs = ms == 1000 || ms == 500 ? ms : 750;
-    (botSpeedMs == 1000 ? Slow1 : botSpeedMs == 500 ? Fast1 : Normal1)->setChecked(true);
-    // Only the hosted server's computer player follows it; nothing goes over the network.
-    if (server) server->setBotSpeed(botSpeedMs);
+    (ms == 1000 ? Slow1 : ms == 500 ? Fast1 : Normal1)->setChecked(true);
+}
+
+int Tchat::botSpeed() const
+{
+    return Slow1->isChecked() ? 1000 : Fast1->isChecked() ? 500 : 750;
 }
 
 // ---- Mouse and keyboard -------------------------------------------------------------------

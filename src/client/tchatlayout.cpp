@@ -215,6 +215,20 @@ void Tchat::buildBoard()
         setForeground(l, Qt::white);
     }
 
+    // The scoring-changes notice lies over the dice table until the player has seen it.
+    panel_changes = panel(b, QStringLiteral("panel_changes"), QRect(210, 40, 392, 120), PanelFace);
+    auto *notice = new QLabel(QStringLiteral("Please take note of some scoring changes to the 6 dice version of the "
+                                             "game. Four of a kind and five of a kind are now scoring options. Four "
+                                             "of a kind will be scored BEFORE 3 pairs."),
+                              panel_changes);
+    notice->setGeometry(10, 8, 372, 70);
+    notice->setWordWrap(true);
+    notice->setFont(boardFont(12, true));
+    auto *ok = named(new QPushButton(QStringLiteral("OK"), panel_changes), QStringLiteral("button_changes"));
+    ok->setGeometry(156, 84, 80, 26);
+    connect(ok, &QPushButton::clicked, this, &Tchat::button_changesClick);
+    panel_changes->hide();
+
     buildChat(b);
 }
 
