@@ -135,6 +135,8 @@ void TestChatText::cp1252Unrepresentable_data()
     QTest::newRow("CJK among ascii") << QStringLiteral("a日b") << QByteArray("a?b");
     QTest::newRow("emoji is one character") << QStringLiteral("x😀y") << QByteArray("x?y");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+    // Its byte is the message terminator: typed into a chat line it would start a request.
+    QTest::newRow("y with diaeresis") << QStringLiteral("a\u00FFCMD_kickhim+3+1+") << QByteArray("a?CMD_kickhim+3+1+");
 }
 
 void TestChatText::cp1252Unrepresentable()

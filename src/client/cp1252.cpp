@@ -16,7 +16,9 @@ constexpr char16_t High[32] = {
 
 char encodeChar(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+    // The byte 0xFF ends a message on the wire, so "ÿ" could smuggle a request of its own into a
+    // chat line or a name: it goes out as "?" like any other character that cannot travel.
+    if (c < 0x80 || (c >= 0xA0 && c < 0xFF)) return char(c);
     for (int i = 0; i < 32; ++i) {
         if (High[i] == c) return char(0x80 + i);
     }

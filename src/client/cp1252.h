@@ -11,7 +11,7 @@ namespace cp1252
 // the control characters of the same number, as Windows does.
 QString decode(const QByteArray &bytes);
 
-// A character the code page cannot hold becomes "?".
+// A character the code page cannot hold becomes "?", and so does "ÿ", whose byte ends a message.
 QByteArray encode(const QString &text);
 
 } // namespace cp1252
