@@ -57,6 +57,8 @@ private slots:
     void pasteReplacesInput();
     void quickInstructions();
     void botRemarks();
+    void floodingServer_data();
+    void floodingServer();
 
 private:
     RandomSource random{1};
@@ -349,6 +351,35 @@ void TestChatWindow::botRemarks()
     QCOMPARE(seeded.state, state);
     // The remarks are the window's own lines; nothing goes to the server.
     QVERIFY(w.sent().isEmpty());
+}
+
+void TestChatWindow::floodingServer_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("givenUp");
+    const QByteArray line = "CMD_chat+Bob chats: hello|clBlack" + QByteArray(1, wire::Terminator);
+    QTest::newRow("an honest burst") << line.repeated(200) << false;
+    QTest::newRow("no terminator") << QByteArray(GameLink::MaxPending + 1, 'x') << true;
+    QTest::newRow("too many messages") << line.repeated(GameLink::MaxQueued + 1) << true;
+    QTest::newRow("too many bytes waiting")
+        << (QByteArray(60000, 'x') + wire::Terminator).repeated(GameLink::MaxQueuedBytes / 60000 + 1) << true;
+}
+
+void TestChatWindow::floodingServer()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, givenUp);
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    w.seat(2);
+    w.loop->deliver(bytes);
+    QCOMPARE(w.loop->closed, givenUp);
+    QCOMPARE(w.board.connected(), !givenUp);
+    QCOMPARE(w.link.receivedlist().isEmpty(), givenUp);
+    QCOMPARE(lastChatLine(w) == QStringLiteral("The server sent more than a game needs; the connection was closed."),
+             givenUp);
+    QVERIFY(!w.view.isClosed()); // the window stays, so the player can read what happened
+    QVERIFY(rec.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestChatWindow)

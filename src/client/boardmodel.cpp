@@ -83,6 +83,18 @@ void BoardModel::startingUp()
     emit changed();
 }
 
+void BoardModel::connectionLost()
+{
+    isConnected = false;
+    canAct = false;
+    throwButton = false;
+    endButton = false;
+    turnLight = false;
+    startButton = false;
+    startMenu = false;
+    emit changed();
+}
+
 void BoardModel::showHostControls()
 {
     startButton = true;

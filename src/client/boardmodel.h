@@ -91,6 +91,8 @@ public:
     // Clears the Mondle line and takes the start controls away until a seat is given.
     void startingUp();
     void showHostControls();
+    // The connection was given up from this side: nothing more can be sent or played.
+    void connectionLost();
 
     // ---- Messages from the server -------------------------------------------------------------
     // Runs the handler of one message's name; unknown names and texts without "+" do nothing.

@@ -57,6 +57,13 @@ void SockTransport::send(const QByteArray &bytes)
     sock->Send(bytes);
 }
 
+void SockTransport::close()
+{
+    made = false; // closed from here: not an end to report
+    sock->disconnect(this);
+    sock->Close();
+}
+
 void SockTransport::sockInfo(int code, const QString &msg)
 {
     // A connection that ended, whether closed or reset by the peer, ends the game; a connection
@@ -132,7 +139,21 @@ void GameLink::openLobby(quint16 port)
 
 void GameLink::receiveBytes(const QByteArray &bytes)
 {
-    if (splitter.feed(bytes, queue) > 0) startQueueTimer();
+    const qsizetype before = queue.size();
+    splitter.feed(bytes, queue);
+    for (qsizetype i = before; i < queue.size(); ++i)
+        queuedBytes += queue[i].size();
+    if (splitter.pendingSize() > MaxPending || queue.size() > MaxQueued || queuedBytes > MaxQueuedBytes) {
+        // A server that floods or never ends a message would make the window grow without bound.
+        queue.clear();
+        queuedBytes = 0;
+        splitter = wire::Splitter();
+        shutDown();
+        conn->close();
+        emit overrun();
+        return;
+    }
+    if (queue.size() > before) startQueueTimer();
 }
 
 void GameLink::transportEnded()
@@ -167,7 +188,11 @@ void GameLink::Timer1Timer()
         Timer1->stop();
         return;
     }
-    if (!queue.isEmpty()) emit messageArrived(queue.takeFirst());
+    if (!queue.isEmpty()) {
+        const QByteArray message = queue.takeFirst();
+        queuedBytes -= message.size();
+        emit messageArrived(message);
+    }
     if (closed) return;
 
     if (!phraseGate && ++gateTicks > PhraseGateTicks) {

@@ -24,6 +24,8 @@ public:
     virtual void open(const QString &host, quint16 port) = 0;
     // Throws ESockException when the bytes cannot be handed on.
     virtual void send(const QByteArray &bytes) = 0;
+    // Ends the connection from this side; no end is reported for it.
+    virtual void close() = 0;
 
 signals:
     void received(const QByteArray &bytes);
@@ -39,6 +41,7 @@ public:
     ~SockTransport() override;
     void open(const QString &host, quint16 port) override;
     void send(const QByteArray &bytes) override;
+    void close() override;
     TSock *socket() const { return sock; }
 
 private:
@@ -55,6 +58,7 @@ public:
     using LinkTransport::LinkTransport;
     void open(const QString &host, quint16 port) override;
     void send(const QByteArray &bytes) override;
+    void close() override { closed = true; }
 
     // The server's side: bytes for the window, and the end of the connection.
     void deliver(const QByteArray &bytes) { emit received(bytes); }
@@ -65,6 +69,7 @@ public:
     QString host;
     quint16 port = 0;
     bool opened = false;
+    bool closed = false;
     QString failure; // when set, open and send throw this text
 
 private:
@@ -75,6 +80,11 @@ class GameLink : public QObject
 {
     Q_OBJECT
 public:
+    // What a window takes from its server before it gives up on it. An honest game stays far
+    // below: a few dozen messages arrive at once, each a few dozen bytes.
+    static constexpr qsizetype MaxPending = 65536;        // bytes without a terminator
+    static constexpr qsizetype MaxQueued = 4096;          // messages waiting
+    static constexpr qsizetype MaxQueuedBytes = 4 << 20;  // their bytes
     // Without a transport the link talks over a socket.
     explicit GameLink(std::unique_ptr<LinkTransport> transport = {}, QObject *parent = nullptr);
     ~GameLink() override;
@@ -123,6 +133,8 @@ signals:
     void connectionEnded();
     // A connection could not be opened or a request not sent; the text is the socket layer's.
     void failed(const QString &text);
+    // The server sent more than a window takes; the connection was closed from here.
+    void overrun();
 
 private:
     void transportEnded();
@@ -134,6 +146,7 @@ private:
     QTimer *Timer1;
     wire::Splitter splitter;
     QList<QByteArray> queue;
+    qsizetype queuedBytes = 0;
     bool closePending = false; // the server went away; end once the queue is handled
     bool closed = false;
     int modalDepth = 0;
