@@ -23,13 +23,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 ctest --test-dir "$dir" --output-on-failure -j2
 
-if [[ "$mode" == "--sanitize" && -x "$dir/fuzz/fuzz_server" ]]; then
-  echo "Fuzzing the server's splitter and dispatcher for 30 s"
-  mkdir -p "$dir/fuzz-corpus"
-  "$dir/fuzz/fuzz_server" -max_total_time=30 -rss_limit_mb=2048 "$dir/fuzz-corpus" fuzz/corpus 2>&1 | tail -n 5
-fi
-if [[ "$mode" == "--sanitize" && -x "$dir/fuzz/fuzz_lzrw1" ]]; then
-  echo "Fuzzing the tally file's decompressor for 15 s"
-  mkdir -p "$dir/fuzz-corpus-lzrw1"
-  "$dir/fuzz/fuzz_lzrw1" -max_total_time=15 -rss_limit_mb=2048 "$dir/fuzz-corpus-lzrw1" fuzz/corpus/lzrw1 2>&1 | tail -n 5
+# A short run of each fuzz target from its seed corpus; a crash fails the run.
+fuzz() {
+  local target=$1 seconds=$2 seeds=$3 what=$4
+  [[ -x "$dir/fuzz/$target" ]] || return 0
+  echo "Fuzzing $what for $seconds s"
+  mkdir -p "$dir/fuzz-corpus/$target"
+  "$dir/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$dir/fuzz-corpus/$target" "fuzz/corpus/$seeds" 2>&1 |
+    tail -n 3
+}
+if [[ "$mode" == "--sanitize" ]]; then
+  fuzz fuzz_server 30 server "the server's splitter and dispatcher"
+  fuzz fuzz_lzrw1 15 lzrw1 "the tally file's decompressor"
+  fuzz fuzz_window 20 window "the player window's dispatch"
+  fuzz fuzz_colortext 5 colortext "the colour text reader"
 fi
