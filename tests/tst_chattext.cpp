@@ -1,6 +1,6 @@
 // Chat text building blocks: colour text, the Windows-1252 codec, and links in a line.
 #include "client/colortext.h"
-#include "client/cp1252.h"
+#include "net/cp1252.h"
 #include "client/links.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "client/boardmodel.h"
 
 #include "client/colortext.h"
-#include "client/cp1252.h"
+#include "net/cp1252.h"
 #include "client/gamelink.h"
 #include "net/protocol.h"
 #include "server/randomsource.h"

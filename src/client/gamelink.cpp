@@ -2,7 +2,7 @@
 #include "client/gamelink.h"
 
 #include "client/colortext.h"
-#include "client/cp1252.h"
+#include "net/cp1252.h"
 #include "net/protocol.h"
 #include "net/sock.h"
 

@@ -1,6 +1,7 @@
 // The tally table, its text form and its compressed file.
 #include "records/tally.h"
 
+#include "net/cp1252.h"
 #include "records/lzrw1.h"
 
 #include <QDir>
@@ -11,39 +12,17 @@
 namespace
 {
 
-// Names are Windows-1252 text on the wire and in files written by earlier versions, so the file
-// keeps that code page. Bytes 0x80-0x9F; the five the code page leaves undefined keep their number.
-constexpr char16_t HighCharacters[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
+// Names are Windows-1252 text, as on the wire and in files written by earlier versions.
 QString decodeLine(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(HighCharacters[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return cp1252::decode(bytes.toByteArray());
 }
 
-void appendLine(QByteArray &out, const QString &text)
+void appendLine(QByteArray &out, QString text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        char byte = '?';
-        if (c == '\r' || c == '\n')
-            byte = ' '; // a line break in a cell would shift every later cell
-        else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-            byte = char(c);
-        else
-            for (int k = 0; k < 32; ++k)
-                if (HighCharacters[k] == c) byte = char(0x80 + k);
-        out.append(byte);
-    }
+    // A line break in a cell would shift every later cell.
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    out.append(cp1252::encode(text));
     out.append("\r\n");
 }
 

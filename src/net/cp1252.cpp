@@ -1,5 +1,5 @@
 // Windows-1252 text codec: Latin-1 plus the printable characters placed in 0x80-0x9F.
-#include "client/cp1252.h"
+#include "net/cp1252.h"
 
 namespace cp1252
 {
