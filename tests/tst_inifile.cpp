@@ -244,6 +244,12 @@ private slots:
                });
         QTest::newRow("unreadable integers")
             << QByteArray("Textsize=\nTop=abc\nLeft=12px\nWidth=$\nHeight=99999999999") << loaded();
+        QTest::newRow("lobby places")
+            << QByteArray("Lobbyinstaller=http://127.0.0.1:8080/lobby/setup.sh\nLobbyprogram=/opt/lobby/run")
+            << loaded([](Settings &s) {
+                   s.lobbyInstaller = QStringLiteral("http://127.0.0.1:8080/lobby/setup.sh");
+                   s.lobbyProgram = QStringLiteral("/opt/lobby/run");
+               });
         QTest::newRow("phrases") << QByteArray("Phrase1=\nPhrase3=Wow, WTG!\nPhrase10=last")
                                  << loaded([](Settings &s) {
                                         s.phrases[2] = QStringLiteral("Wow, WTG!");

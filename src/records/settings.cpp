@@ -112,6 +112,8 @@ Settings readSettings(const IniFile &file)
     const QString botSpeed = readText(file, "Botspeed", "750");
     s.botSpeed = botSpeed == u"1000" ? 1000 : botSpeed == u"500" ? 500 : 750;
     s.changesAcknowledged = readText(file, "Changes", "0") != u"0";
+    s.lobbyInstaller = readText(file, "Lobbyinstaller", DefaultLobbyInstaller);
+    s.lobbyProgram = readText(file, "Lobbyprogram", "");
     return s;
 }
 

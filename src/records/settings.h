@@ -8,6 +8,10 @@
 
 class IniFile;
 
+// The lobby installer's download until the settings name another. The project has no download site
+// yet, so this reserved address fails cleanly (and never runs a stranger's file) until one is set.
+inline constexpr char DefaultLobbyInstaller[] = "https://lobby.quob11.example/lobby/Quob11LobbySetup.exe";
+
 // Defaults are the window's designed values, which a save before any load writes.
 struct Settings {
     int textSize = 8;
@@ -23,6 +27,9 @@ struct Settings {
     bool sixDice = false;
     int botSpeed = 750; // milliseconds: 500, 750 or 1000
     bool changesAcknowledged = false;
+    // Read only: set by hand or by an installer, never written by the program.
+    QString lobbyInstaller = QString::fromLatin1(DefaultLobbyInstaller); // the lobby's setup download
+    QString lobbyProgram; // the installed lobby program; empty: where the platform keeps it
 
     bool operator==(const Settings &) const = default;
 };
