@@ -6,10 +6,17 @@
 #include "client/tchat.h"
 #include "client/vindlestyle.h"
 #include "client/wiring.h"
+#include "records/inifile.h"
 #include "records/settings.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
+#include "windows/about.h"
+#include "windows/download.h"
 #include "windows/gamestart.h"
+#include "windows/help.h"
+#include "windows/phrases.h"
+#include "windows/scorecard.h"
+#include "windows/spylist.h"
 #include "windows/tallylist.h"
 
 #include <QApplication>
@@ -44,12 +51,39 @@ int main(int argc, char *argv[])
     // read: the game-start window decodes its picture, which would hold the player window back.
     std::unique_ptr<Tgamestartform> gamestartform;
     std::unique_ptr<Ttallylist> tally;
+    std::unique_ptr<Tspylist> spylist;
+    std::unique_ptr<Tphrases> phrases;
+    std::unique_ptr<Tscorecard> scorecard;
+    std::unique_ptr<Thelp> help;
+    std::unique_ptr<Tabout> about;
+    std::unique_ptr<Tdownload> download;
     QTimer::singleShot(0, &chat, [&] {
         gamestartform = std::make_unique<Tgamestartform>(&chat);
         chat.setGameStartWindow(gamestartform.get());
         tally = std::make_unique<Ttallylist>(recordsDirectory(options.programDir));
         tally->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the player window
         connectTally(board, chat, *tally);
+
+        spylist = std::make_unique<Tspylist>(&chat);
+        connectSpyList(board, chat, *spylist);
+        phrases = std::make_unique<Tphrases>(&chat);
+        connectPhrases(chat, *phrases);
+        scorecard = std::make_unique<Tscorecard>(&chat);
+        connectScoreCard(board, chat, *scorecard);
+        help = std::make_unique<Thelp>(&chat);
+        about = std::make_unique<Tabout>(about::pageUrl(options.programDir), Tabout::Opener{}, &chat);
+        connectHelp(chat, *help, *about);
+
+        // The lobby's places are read once; the player window reads the rest when it is seated.
+        const QString settingsPath = chat.settingsPath();
+        const Settings settings = settingsPath.isEmpty() ? Settings{} : readSettings(IniFile(settingsPath));
+        Tdownload::Config config;
+        config.installer = QUrl(settings.lobbyInstaller);
+        config.lobbyProgram = lobby::programPath(settings.lobbyProgram);
+        config.directory = recordsDirectory(options.programDir);
+        download = std::make_unique<Tdownload>(std::move(config));
+        download->setAttribute(Qt::WA_QuitOnClose, false);
+        connectDownload(chat, *download);
     });
 
     QObject::connect(&guard, &SingleInstance::activationRequested, &chat, [&chat] {

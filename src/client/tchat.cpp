@@ -8,6 +8,8 @@
 #include "client/colortext.h"
 #include "client/gamelink.h"
 #include "client/sounds.h"
+#include "records/inifile.h"
+#include "records/settings.h"
 #include "server/tserver.h"
 
 #include <QAction>
@@ -47,6 +49,11 @@ Tchat::Tchat(BoardModel &board, GameLink &link, ClientOptions options, QWidget *
     });
     connect(&link, &GameLink::failed, this, [this](const QString &text) { messageBox(QMessageBox::Critical, text); });
     connect(&link, &GameLink::connectionEnded, this, &Tchat::closeWindow);
+    connect(&link, &GameLink::overrun, this, [this] {
+        this->board.connectionLost();
+        addlinetochat(QStringLiteral("The server sent more than a game needs; the connection was closed."),
+                      colortext::Red);
+    });
     connect(&board, &BoardModel::loadSettingsRequested, this, &Tchat::loadinifile);
     connect(this, &Tchat::settingsChanged, this, &Tchat::saveinifile);
     showBoard();
@@ -185,21 +192,21 @@ void Tchat::buildMenus()
     connect(TallyList1, &QAction::triggered, this, &Tchat::tallyWindowRequested);
     // Ctrl+S belongs to "Scroll Chat Off"; the score card has no shortcut.
     QAction *ScoreCard1 = item(view, "ScoreCard1", QStringLiteral("Score Card"));
+    connect(ScoreCard1, &QAction::triggered, this, &Tchat::scoreCardWindowRequested);
     QAction *SpyList1 = item(view, "SpyList1", QStringLiteral("Spy List"));
+    connect(SpyList1, &QAction::triggered, this, &Tchat::spyListWindowRequested);
     QAction *PhraseList1 = item(view, "PhraseList1", QStringLiteral("Phrase List"));
+    connect(PhraseList1, &QAction::triggered, this, &Tchat::PhraseList1Click);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction *Help1 = item(help, "Help1", QStringLiteral("Help"), Qt::Key_F1);
+    connect(Help1, &QAction::triggered, this, &Tchat::helpWindowRequested);
     QAction *About1 = item(help, "About1", QStringLiteral("About"), Qt::CTRL | Qt::Key_A);
+    connect(About1, &QAction::triggered, this, &Tchat::aboutWindowRequested);
     help->addSeparator();
     QAction *QuickInstructions1 =
         item(help, "QuickInstructions1", QStringLiteral("Quick Instructions"), Qt::CTRL | Qt::Key_I);
     connect(QuickInstructions1, &QAction::triggered, this, &Tchat::QuickInstructions1Click);
-
-    // These open windows that arrive with their own changes; until then the items are shown but
-    // cannot be chosen.
-    for (QAction *a : {ScoreCard1, SpyList1, PhraseList1, Help1, About1})
-        a->setEnabled(false);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -240,6 +247,21 @@ void Tchat::buildMenus()
     mychat->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mychat, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { inputPopup->popup(mychat->mapToGlobal(pos)); });
+}
+
+void Tchat::setPhrases(const QStringList &phrases)
+{
+    std::array<QString, 10> stored;
+    for (int n = 1; n <= 10; ++n) {
+        stored[n - 1] = phrases.value(n - 1);
+        b_phrase[n]->setToolTip(stored[n - 1]);
+    }
+    // An empty phrase is written too; loading skips it, so the designed phrase returns next run.
+    const QString path = settingsPath();
+    if (path.isEmpty()) return;
+    IniFile file(path);
+    const QString error = writePhrases(file, stored);
+    if (!error.isEmpty()) messageBox(QMessageBox::Critical, error);
 }
 
 void Tchat::setWindowFrame(int left, int top, int width, int height)

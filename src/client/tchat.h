@@ -75,6 +75,11 @@ public:
     void addlinetochat(const QString &text, quint32 colour);
     void sendit();
     void b_phrase1Click(int button);
+    // The phrases of buttons 1 to 10, and the phrase editor's "Done": the buttons take the texts,
+    // which are also written to the settings file.
+    QStringList phrases() const;
+    void setPhrases(const QStringList &phrases);
+    void PhraseList1Click(); // View, "Phrase List"
     void QuickInstructions1Click();
     void TextColor1Click();
     void ActionColor1Click();
@@ -102,6 +107,11 @@ signals:
     void tallyWindowRequested();
     void gameStartWindowRequested();
     void downloadWindowRequested();
+    void scoreCardWindowRequested();
+    void spyListWindowRequested();
+    void phraseWindowRequested(const QStringList &phrases);
+    void helpWindowRequested();
+    void aboutWindowRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

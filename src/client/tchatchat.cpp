@@ -41,6 +41,19 @@ void Tchat::b_phrase1Click(int button)
     link.sendPhrase(board.ownSeat(), action, actionColor);
 }
 
+QStringList Tchat::phrases() const
+{
+    QStringList list;
+    for (int n = 1; n <= 10; ++n)
+        list.append(b_phrase[n]->toolTip());
+    return list;
+}
+
+void Tchat::PhraseList1Click()
+{
+    emit phraseWindowRequested(phrases());
+}
+
 void Tchat::QuickInstructions1Click()
 {
     for (const char *line : {
