@@ -13,7 +13,7 @@ namespace
 QProcess *startServer(QStringList args)
 {
     auto *p = new QProcess;
-    p->start(VINDLE_SERVER_PATH, QStringList{"--port", "0"} + args);
+    p->start(VINDLE_SERVER_PATH, QStringList{"--port", "0", "--listen", "127.0.0.1"} + args);
     return p;
 }
 
@@ -117,7 +117,7 @@ private slots:
         const quint16 port = portOf(*first);
         QVERIFY(port);
         QProcess second;
-        second.start(VINDLE_SERVER_PATH, {"--port", QString::number(port)});
+        second.start(VINDLE_SERVER_PATH, {"--port", QString::number(port), "--listen", "127.0.0.1"});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(QString(second.readAllStandardError()).contains("Listen - Error Binding Socket"));

@@ -77,6 +77,8 @@ private slots:
     void tooFewArguments();
     void hostingWhilePortTaken();
     void joinedToServer();
+    void joinedOverIPv6_data();
+    void joinedOverIPv6();
     void loginReply_data();
     void loginReply();
     void transportFailures_data();
@@ -244,6 +246,51 @@ void TestPlayerWindow::joinedToServer()
     // The host ends: the joined window closes.
     server.closeAll();
     QTRY_VERIFY_WITH_TIMEOUT(guest.view.isClosed(), 10000);
+    QVERIFY(rec.boxes.isEmpty());
+}
+
+void TestPlayerWindow::joinedOverIPv6_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain") << "::1";
+    QTest::newRow("in brackets") << "[::1]";
+}
+
+void TestPlayerWindow::joinedOverIPv6()
+{
+    QFETCH(QString, address);
+    {
+        TSock probe;
+        probe.setHostName(QStringLiteral("::1"));
+        probe.setPortName(QStringLiteral("0"));
+        try {
+            probe.setListen(true);
+        } catch (const ESockException &) {
+            QSKIP("this machine has no IPv6 loopback (::1 cannot be listened on)");
+        }
+    }
+    // The host's own window plays through 127.0.0.1, the guest comes over ::1: the server listens
+    // on both loopback addresses, one port, as a real host does on every address.
+    Recorder rec;
+    FakeGameServer lobby;
+    TServer server(random);
+    ClientOptions hostOptions = testOptions({"Anna", address, "true"}, 0, lobby.port(), rec);
+    hostOptions.listenAddress = QStringLiteral("127.0.0.1,::1");
+    PlayerWindow host(random, hostOptions);
+    host.view.attachServer(&server);
+    host.view.processparams();
+    QTRY_COMPARE_WITH_TIMEOUT(host.board.ownSeat(), 1, 10000);
+
+    TServer unused(random);
+    PlayerWindow guest(random,
+                       testOptions({"Bob", address, "join"}, server.listeningPort(), lobby.port(), rec));
+    guest.view.attachServer(&unused);
+    guest.view.processparams();
+    QTRY_COMPARE_WITH_TIMEOUT(guest.board.ownSeat(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.label("label_playername1")->text(), QStringLiteral("Anna"), 10000);
+    QCOMPARE(guest.label("label_playername2")->text(), QStringLiteral("Bob"));
+    QTRY_COMPARE_WITH_TIMEOUT(host.label("label_playername2")->text(), QStringLiteral("Bob"), 10000);
+    QCOMPARE(gameSock(guest)->HostName(), address);
     QVERIFY(rec.boxes.isEmpty());
 }
 

@@ -52,16 +52,38 @@ QString unusedPort()
     return QString::number(port);
 }
 
-// A listener on 127.0.0.1:0, a client connected to it and the accepted server side.
+QStringList texts(const QList<sockos::Address> &addrs)
+{
+    QStringList out;
+    for (const sockos::Address &a : addrs)
+        out << QString::fromLatin1(sockos::addressText(a));
+    return out;
+}
+
+// Whether ::1 can be listened on here; containers and some CI machines have no IPv6 at all.
+bool hasIPv6Loopback()
+{
+    TSock probe;
+    probe.setHostName(QStringLiteral("::1"));
+    probe.setPortName(QStringLiteral("0"));
+    try {
+        probe.setListen(true);
+    } catch (const ESockException &) {
+        return false;
+    }
+    return true;
+}
+
+// A listener on a loopback address, port 0, a client connected to it and the accepted server side.
 struct Loopback {
     TSock listener;
     std::unique_ptr<TSock> client = std::make_unique<TSock>();
     QPointer<TSock> server;
     QStringList listenerLog, clientLog, serverLog;
 
-    Loopback()
+    explicit Loopback(const QString &host = QStringLiteral("127.0.0.1"))
     {
-        listener.setHostName(QStringLiteral("127.0.0.1"));
+        listener.setHostName(host);
         listener.setPortName(QStringLiteral("0"));
         listener.setListen(true);
         record(&listener, &listenerLog);
@@ -69,7 +91,7 @@ struct Loopback {
             server = l->Accept();
             if (server) record(server, &serverLog);
         });
-        client->setHostName(QStringLiteral("127.0.0.1"));
+        client->setHostName(host);
         client->setPortName(QString::number(listener.localPort()));
         record(client.get(), &clientLog);
     }
@@ -97,6 +119,10 @@ private slots:
     void hostLookup_data();
     void hostLookup();
     void hostCacheIgnoresCase();
+    void families_data();
+    void families();
+    void nameTriesEveryAddress_data();
+    void nameTriesEveryAddress();
     void portLookup_data();
     void portLookup();
     void misuseThrows_data();
@@ -163,6 +189,9 @@ void TestSock::errnoMapping_data()
     QTest::newRow("aborted") << ECONNABORTED << 10053;
     QTest::newRow("broken pipe") << EPIPE << 10058;
     QTest::newRow("invalid") << EINVAL << 10022;
+    QTest::newRow("no IPv6 sockets") << EAFNOSUPPORT << 10047;
+    QTest::newRow("address not here") << EADDRNOTAVAIL << 10049;
+    QTest::newRow("network unreachable") << ENETUNREACH << 10051;
 }
 
 void TestSock::errnoMapping()
@@ -176,33 +205,44 @@ void TestSock::errnoMapping()
 void TestSock::hostLookup_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<qint64>("addr"); // -1: no entry
-    QTest::newRow("dotted") << "1.2.3.4" << qint64(0x01020304);
-    QTest::newRow("loopback") << "127.0.0.1" << qint64(0x7F000001);
-    QTest::newRow("short form") << "127.1" << qint64(0x7F000001);
-    QTest::newRow("empty is any") << "" << qint64(0);
-    QTest::newRow("octet too big") << "999.1.1.1" << qint64(-1);
-    QTest::newRow("five parts") << "1.2.3.4.5" << qint64(-1);
-    QTest::newRow("digit then letters") << "3com.example" << qint64(-1);
+    QTest::addColumn<QString>("addr"); // empty: no entry
+    const auto row = [](const char *tag, const char *name, const char *addr) {
+        QTest::newRow(tag) << QString(name) << QString(addr);
+    };
+    row("dotted", "1.2.3.4", "1.2.3.4");
+    row("loopback", "127.0.0.1", "127.0.0.1");
+    row("short form", "127.1", "127.0.0.1");
+    row("empty is any", "", "0.0.0.0");
+    row("octet too big", "999.1.1.1", "");
+    row("five parts", "1.2.3.4.5", "");
+    row("digit then letters", "3com.example", "");
+    row("IPv6 loopback", "::1", "::1");
+    row("IPv6 in brackets", "[::1]", "::1");
+    row("IPv6 written out", "2001:DB8:0:0:0:0:0:1", "2001:db8::1");
+    row("IPv6 starting with a letter", "fe80::1%lo", "fe80::1%lo");
+    row("IPv4 in IPv6 form", "::ffff:10.0.0.1", "10.0.0.1");
+    row("two gaps", "1::2::3", "");
+    row("unclosed bracket", "[::1", "");
+    row("IPv4 in brackets", "[1.2.3.4]", "");
 }
 
 void TestSock::hostLookup()
 {
     QFETCH(QString, name);
-    QFETCH(qint64, addr);
+    QFETCH(QString, addr);
     TSock s;
     QStringList log;
     record(&s, &log);
     const int asked = sockos::hostLookupCount();
-    quint32 got = 0;
-    const QString error = thrownText([&] { got = s.lookupHost(name); });
-    QCOMPARE(sockos::hostLookupCount(), asked); // digits and empty never reach the resolver
+    QStringList got;
+    const QString error = thrownText([&] { got = texts(s.lookupHost(name)); });
+    QCOMPARE(sockos::hostLookupCount(), asked); // literals and empty never reach the resolver
     QCOMPARE(log, QStringList{"0:Lookup Of Host " + name});
-    if (addr < 0) {
+    if (addr.isEmpty()) {
         QCOMPARE(error, QStringLiteral("Host Lookup - Could Not Find Host Entry"));
     } else {
         QCOMPARE(error, QStringLiteral("<none>"));
-        QCOMPARE(qint64(got), addr);
+        QCOMPARE(got, QStringList{addr});
     }
 }
 
@@ -210,11 +250,94 @@ void TestSock::hostCacheIgnoresCase()
 {
     TSock s;
     const int asked = sockos::hostLookupCount();
-    const quint32 first = s.lookupHost(QStringLiteral("localhost"));
+    const QList<sockos::Address> first = s.lookupHost(QStringLiteral("localhost"));
     QCOMPARE(sockos::hostLookupCount(), asked + 1);
+    QVERIFY(!first.isEmpty());
     QCOMPARE(s.lookupHost(QStringLiteral("LocalHost")), first);
     QCOMPARE(s.lookupHost(QStringLiteral("LOCALHOST")), first);
     QCOMPARE(sockos::hostLookupCount(), asked + 1);
+}
+
+void TestSock::families_data()
+{
+    QTest::addColumn<QString>("listenOn");
+    QTest::addColumn<QString>("connectTo");
+    QTest::addColumn<QString>("peer"); // the accepted side's HostName; empty: refused
+    const auto row = [](const char *tag, const char *listenOn, const char *connectTo, const char *peer) {
+        QTest::newRow(tag) << QString(listenOn) << QString(connectTo) << QString(peer);
+    };
+    row("IPv4", "127.0.0.1", "127.0.0.1", "127.0.0.1");
+    row("IPv6", "::1", "::1", "::1");
+    row("IPv6 joined in brackets", "::1", "[::1]", "::1");
+    row("IPv6 listening in brackets", "[::1]", "::1", "::1");
+    row("IPv6 listener takes no IPv4", "::1", "127.0.0.1", "");
+    row("IPv4 listener takes no IPv6", "127.0.0.1", "::1", "");
+}
+
+void TestSock::families()
+{
+    QFETCH(QString, listenOn);
+    QFETCH(QString, connectTo);
+    QFETCH(QString, peer);
+    if ((listenOn + connectTo).contains(u':') && !hasIPv6Loopback())
+        QSKIP("this machine has no IPv6 loopback (::1 cannot be listened on)");
+    Loopback lb(listenOn);
+    lb.client->setHostName(connectTo);
+    if (peer.isEmpty()) {
+        QVERIFY(!lb.client->Open());
+        QTRY_VERIFY_WITH_TIMEOUT(lb.clientLog.contains(QStringLiteral("7:Error #10061 (WSAECONNREFUSED)")),
+                                 Patience);
+        QVERIFY(!lb.server);
+        return;
+    }
+    QVERIFY(lb.start({"ping"}));
+    QCOMPARE(lb.server->HostName(), peer);
+    QTRY_VERIFY_WITH_TIMEOUT(lb.serverLog.contains(QStringLiteral("read:4")), Patience);
+    QCOMPARE(lb.server->Receive(), QByteArray("ping"));
+}
+
+void TestSock::nameTriesEveryAddress_data()
+{
+    // The name's addresses go into the host cache, as the resolver would give them.
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<bool>("listening"); // whether 127.0.0.1 listens on the port
+    QTest::newRow("second connects") << QStringList{"::1", "127.0.0.1"} << true;
+    QTest::newRow("none connects") << QStringList{"::1", "127.0.0.1"} << false;
+    QTest::newRow("IPv4 only") << QStringList{"127.0.0.1"} << true;
+}
+
+void TestSock::nameTriesEveryAddress()
+{
+    QFETCH(QStringList, addresses);
+    QFETCH(bool, listening);
+    static int names = 0;
+    const QString name = QStringLiteral("vindle-test-host-%1").arg(++names);
+    QList<sockos::Address> addrs;
+    for (const QString &text : addresses)
+        addrs += TSock().lookupHost(text);
+    TSock::cacheHost(name, addrs);
+
+    // Nothing listens on ::1 at this port; without IPv6 that address fails at once instead.
+    Loopback lb;
+    if (!listening) lb.client->setPortName(unusedPort());
+    lb.client->setHostName(name.toUpper());
+    const int asked = sockos::hostLookupCount();
+    if (listening) {
+        QVERIFY(lb.start({"early"}));
+        QCOMPARE(lb.server->HostName(), QStringLiteral("127.0.0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(lb.serverLog.contains(QStringLiteral("read:5")), Patience);
+        QCOMPARE(lb.server->Receive(), QByteArray("early")); // queued text survives the retry
+        QVERIFY(lb.clientLog.filter(QStringLiteral("7:")).isEmpty());
+    } else {
+        QVERIFY(!lb.client->Open());
+        QTRY_VERIFY_WITH_TIMEOUT(!lb.clientLog.filter(QStringLiteral("7:")).isEmpty(), Patience);
+        QTest::qWait(50);
+        QCOMPARE(lb.clientLog.filter(QStringLiteral("7:")),
+                 QStringList{QStringLiteral("7:Error #10061 (WSAECONNREFUSED)")});
+        QVERIFY(!lb.client->Connected());
+        QVERIFY(lb.client->Close()); // the last attempt's handle is kept, as after any failed connect
+    }
+    QCOMPARE(sockos::hostLookupCount(), asked);
 }
 
 void TestSock::portLookup_data()

@@ -41,10 +41,10 @@ constexpr ErrorName errorNames[] = {
     {11002, "WSATRY_AGAIN"},       {11003, "WSANO_RECOVERY"},  {11004, "WSANO_DATA"},
 };
 
-// Names resolved by the system once per run; keys are lower case.
-QHash<QString, quint32> &hostCache()
+// Names resolved by the system once per run, with every address they gave; keys are lower case.
+QHash<QString, QList<sockos::Address>> &hostCache()
 {
-    static QHash<QString, quint32> cache;
+    static QHash<QString, QList<sockos::Address>> cache;
     return cache;
 }
 
@@ -101,24 +101,34 @@ void TSock::setPortName(const QString &name)
     if (connected) info(siLookup, QStringLiteral("Setting PortName While Connected Has No Effect"));
 }
 
-quint32 TSock::lookupHost(const QString &name)
+QList<sockos::Address> TSock::lookupHost(const QString &name)
 {
     info(siLookup, QStringLiteral("Lookup Of Host ") + name);
-    if (name.isEmpty()) return 0; // any address
-    quint32 addr = 0;
-    // A leading digit means a dotted address: never ask the resolver about it.
-    if (startsWithDigit(name)) {
-        if (sockos::parseIPv4(name.toLatin1(), &addr)) return addr;
+    if (name.isEmpty()) return {sockos::Address::ipv4(0)}; // any address
+    sockos::Address addr;
+    // Literals never reach the resolver: brackets or a colon mean IPv6, a leading digit IPv4.
+    const bool bracketed = name.startsWith(u'[') && name.endsWith(u']');
+    const QString text = bracketed ? name.mid(1, name.size() - 2) : name;
+    if (bracketed || text.contains(u':')) {
+        if (sockos::parseIPv6(text.toLatin1(), &addr)) return {addr};
+    } else if (startsWithDigit(text)) {
+        if (sockos::parseIPv4(text.toLatin1(), &addr)) return {addr};
     } else {
-        const QString key = name.toLower();
+        const QString key = text.toLower();
         const auto it = hostCache().constFind(key);
         if (it != hostCache().constEnd()) return it.value();
-        if (sockos::resolveHost(name.toLatin1(), &addr)) {
-            hostCache().insert(key, addr);
-            return addr;
+        QList<sockos::Address> addrs;
+        if (sockos::resolveHost(text.toLatin1(), &addrs)) {
+            hostCache().insert(key, addrs);
+            return addrs;
         }
     }
     throw ESockException(QStringLiteral("Host Lookup - Could Not Find Host Entry"));
+}
+
+void TSock::cacheHost(const QString &name, const QList<sockos::Address> &addrs)
+{
+    hostCache().insert(name.toLower(), addrs);
 }
 
 quint16 TSock::lookupPort(const QString &name)
@@ -150,18 +160,42 @@ void TSock::setListen(bool on)
     if (handle != sockos::InvalidHandle)
         throw ESockException(QStringLiteral("Listen - Socket Already In Use"));
     const quint16 port = lookupPort(portName);
-    const quint32 addr = lookupHost(hostName);
-    handle = sockos::openStream();
-    if (handle == sockos::InvalidHandle)
-        throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
     // A failed bind or listen keeps the handle, so a retry reports the socket as in use.
-    if (!sockos::bind(handle, addr, port))
-        throw ESockException(QStringLiteral("Listen - Error Binding Socket"));
+    if (!openListener(port)) throw ESockException(QStringLiteral("Listen - Error Binding Socket"));
     if (!sockos::listen(handle, 5)) throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
     listening = true;
     acceptArmed = true;
     attachNotifiers();
     info(siListen, QStringLiteral("Listening Started"));
+}
+
+bool TSock::openListener(quint16 port)
+{
+    const QList<sockos::Address> addrs = lookupHost(hostName);
+    sockos::Address addr = addrs.first();
+    if (hostName.isEmpty()) {
+        // One socket takes both families, so IPv4-only copies still reach a host with IPv6.
+        handle = sockos::openStream(true);
+        if (handle != sockos::InvalidHandle && !sockos::setDualStack(handle, true)) {
+            sockos::close(handle);
+            handle = sockos::InvalidHandle;
+        }
+        if (handle != sockos::InvalidHandle) {
+            if (sockos::bind(handle, sockos::Address::anyIPv6(), port)) return true;
+            const int err = sockos::lastError();
+            if (err != sockos::FamilyNotSupported && err != sockos::AddressNotAvailable)
+                return false; // the port is taken, or the like
+            sockos::close(handle);
+            handle = sockos::InvalidHandle;
+        }
+        addr = sockos::Address::ipv4(0); // no IPv6 here: IPv4 alone
+    }
+    handle = sockos::openStream(addr.v6);
+    if (handle == sockos::InvalidHandle)
+        throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
+    // An explicit IPv6 address listens for IPv6 only, leaving the IPv4 side of the port free.
+    if (addr.v6) sockos::setDualStack(handle, false);
+    return sockos::bind(handle, addr, port);
 }
 
 quint16 TSock::localPort() const
@@ -173,32 +207,50 @@ bool TSock::Open()
 {
     if (handle != sockos::InvalidHandle) return connected;
     const quint16 port = lookupPort(portName);
-    const quint32 addr = lookupHost(hostName);
-    const sockos::Handle h = sockos::openStream();
-    if (h == sockos::InvalidHandle) {
-        info(siError, sockErrorText(sockos::lastError()));
-        return false;
-    }
-    handle = h;
+    untried = lookupHost(hostName);
+    connectPort = port;
     recvBuffer.clear();
     sendBuffer.clear();
     sendStalled = false;
-    connecting = true;
-    if (!sockos::connect(handle, addr, port)) {
-        const int err = sockos::lastError();
-        if (err != sockos::WouldBlock && err != sockos::InProgress) {
-            // Failed at once: report it from the event loop like a failure found later.
-            connecting = false;
-            const unsigned s = session;
-            QTimer::singleShot(0, this, [this, s, err] {
-                if (session == s) handleError(err);
-            });
-            return false;
-        }
-    }
-    // Even an immediate success is finished by the write notification, so events keep one order.
-    attachNotifiers();
+    connectNext(0);
     return connected;
+}
+
+void TSock::connectNext(int err)
+{
+    while (!untried.isEmpty()) {
+        const sockos::Address addr = untried.takeFirst();
+        const sockos::Handle h = sockos::openStream(addr.v6);
+        if (h == sockos::InvalidHandle) {
+            err = sockos::lastError(); // e.g. no IPv6 on this system: try the next address
+            continue;
+        }
+        if (!sockos::connect(h, addr, connectPort)) {
+            const int e = sockos::lastError();
+            if (e != sockos::WouldBlock && e != sockos::InProgress) {
+                if (!untried.isEmpty()) {
+                    sockos::close(h);
+                    err = e;
+                    continue;
+                }
+                // The last address failed at once: report it from the event loop like a failure
+                // found later, keeping the handle as a failed connect does.
+                handle = h;
+                connecting = false;
+                const unsigned s = session;
+                QTimer::singleShot(0, this, [this, s, e] {
+                    if (session == s) handleError(e);
+                });
+                return;
+            }
+        }
+        handle = h;
+        connecting = true;
+        // Even an immediate success is finished by the write notification, so events keep one order.
+        attachNotifiers();
+        return;
+    }
+    info(siError, sockErrorText(err)); // not one socket could be made
 }
 
 bool TSock::Close()
@@ -224,6 +276,7 @@ bool TSock::closeHandle()
     const bool ok = sockos::close(handle);
     handle = sockos::InvalidHandle;
     ++session;
+    untried.clear();
     connected = connecting = listening = false;
     acceptArmed = true;
     sendStalled = false;
@@ -274,7 +327,7 @@ TSock *TSock::Accept()
     if (!listening) throw ESockException(QStringLiteral("Accept - Socket Not In Listening Mode"));
     acceptArmed = true;
     updateNotifiers();
-    quint32 peer = 0;
+    sockos::Address peer;
     const sockos::Handle h = sockos::accept(handle, &peer);
     if (h == sockos::InvalidHandle) {
         info(siAccept, QStringLiteral("Could Not Accept Connection"));
@@ -288,7 +341,7 @@ TSock *TSock::Accept()
         // The new socket's set-up infos reach the listener's receivers, as if its handlers were copied.
         child->infoVia = this;
         child->setPortName(portName);
-        if (child && self) child->setHostName(QString::fromLatin1(sockos::dottedIPv4(peer)));
+        if (child && self) child->setHostName(QString::fromLatin1(sockos::addressText(peer)));
         if (!child || !self) return nullptr;
         child->infoVia = nullptr;
         child->attachNotifiers();
@@ -380,11 +433,21 @@ void TSock::handleWritable()
     if (connecting) {
         connecting = false;
         const int err = sockos::pendingError(handle);
+        if (err != 0 && !untried.isEmpty()) {
+            // Quietly on to the name's next address; buffered text waits for whichever connects.
+            detachNotifiers();
+            sockos::close(handle);
+            handle = sockos::InvalidHandle;
+            ++session;
+            connectNext(err);
+            return;
+        }
         if (err != 0) {
             handleError(err);
             return;
         }
         connected = true;
+        untried.clear();
         updateNotifiers();
         info(siConnect, QStringLiteral("Non-Blocking Socket Connected"));
         if (!stillOpen()) return;

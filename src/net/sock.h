@@ -2,7 +2,10 @@
 // whose readiness events are delivered on the main thread through QSocketNotifier.
 #pragma once
 
+#include "net/sockos.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <stdexcept>
@@ -46,14 +49,16 @@ public:
 
     QString HostName() const { return hostName; }
     // While connected only stores the value and reports "Setting HostName While Connected Has No Effect".
-    // Empty means every local address (listening) or this machine (connecting).
+    // An IPv4 address, an IPv6 address (brackets optional) or a name. Empty means every local
+    // address, IPv4 and IPv6 on one socket (listening), or this machine (connecting).
     void setHostName(const QString &name);
     QString PortName() const { return portName; }
     void setPortName(const QString &name);
 
     bool Connected() const { return connected; }
     bool Listen() const { return listening; }
-    // True starts listening on HostName (empty: every local address), port PortName, backlog 5, and
+    // True starts listening on HostName (empty: every local address of both families, or IPv4 alone
+    // where the system has no IPv6; else that address's family only), port PortName, backlog 5, and
     // reports "Listening Started"; "Listening Already Running" if it already listens. Throws
     // ESockException: "Listen - Socket Already In Use" (handle open, also after a failed bind),
     // "Listen - Error Binding Socket", "Listen - Error Starting Listen", or a lookup error.
@@ -63,6 +68,8 @@ public:
     quint16 localPort() const;
 
     // Starts a non-blocking connect to HostName:PortName; returns Connected (false while connecting).
+    // A name's addresses are tried in the system's order until one connects; only the last
+    // failure is reported.
     // With a handle already open it only returns Connected; a new connection starts with empty
     // buffers. Completion is reported later by "Non-Blocking Socket Connected" and OnConnect; a
     // failure only by an Error info. A failed host or port lookup throws ESockException ("Host Lookup -
@@ -88,8 +95,11 @@ public:
     TSock *Accept();
 
     // Resolution helpers, exposed for tests. Throw ESockException when there is no entry.
-    quint32 lookupHost(const QString &name); // IPv4 address in host byte order
+    // An empty name gives the IPv4 any address.
+    QList<sockos::Address> lookupHost(const QString &name);
     quint16 lookupPort(const QString &name);
+    // Puts a name's addresses into the process-wide host cache, as if the system had answered.
+    static void cacheHost(const QString &name, const QList<sockos::Address> &addrs);
 
 signals:
     void OnConnect(TSock *sender);
@@ -109,6 +119,8 @@ private:
     void handleError(int wsaCode);
     void sendOnce();
     bool closeHandle();
+    bool openListener(quint16 port);
+    void connectNext(int lastErr);
 
     qintptr handle = -1;
     unsigned session = 0; // bumped on every close, so handlers can tell their handle is gone
@@ -122,6 +134,8 @@ private:
     QString portName;
     QByteArray recvBuffer;
     QByteArray sendBuffer;
+    QList<sockos::Address> untried; // addresses still to try while connecting
+    quint16 connectPort = 0;
     QSocketNotifier *readNotifier = nullptr;
     QSocketNotifier *writeNotifier = nullptr;
 };

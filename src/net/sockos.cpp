@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -25,16 +26,63 @@ void noDelay(int fd)
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-sockaddr_in makeAddr(quint32 addr, quint16 port)
+// The system's form of an address; IPv4 addresses stay IPv4 sockets' addresses.
+socklen_t toSockaddr(const Address &addr, quint16 port, sockaddr_storage *ss)
 {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(addr);
-    sa.sin_port = htons(port);
-    return sa;
+    *ss = {};
+    if (addr.v6) {
+        auto *sa = reinterpret_cast<sockaddr_in6 *>(ss);
+        sa->sin6_family = AF_INET6;
+        std::memcpy(&sa->sin6_addr, addr.bytes.data(), 16);
+        sa->sin6_port = htons(port);
+        sa->sin6_scope_id = addr.scope;
+        return sizeof *sa;
+    }
+    auto *sa = reinterpret_cast<sockaddr_in *>(ss);
+    sa->sin_family = AF_INET;
+    std::memcpy(&sa->sin_addr, addr.bytes.data(), 4);
+    sa->sin_port = htons(port);
+    return sizeof *sa;
+}
+
+// IPv4 peers of a dual-stack socket arrive as ::ffff:a.b.c.d; they are IPv4 peers all the same.
+bool fromSockaddr(const sockaddr *sa, Address *addr)
+{
+    static constexpr quint8 mappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    *addr = {};
+    if (sa->sa_family == AF_INET) {
+        std::memcpy(addr->bytes.data(), &reinterpret_cast<const sockaddr_in *>(sa)->sin_addr, 4);
+        return true;
+    }
+    if (sa->sa_family != AF_INET6) return false;
+    const auto *sa6 = reinterpret_cast<const sockaddr_in6 *>(sa);
+    const auto *raw = reinterpret_cast<const quint8 *>(&sa6->sin6_addr);
+    if (std::memcmp(raw, mappedPrefix, 12) == 0) {
+        std::memcpy(addr->bytes.data(), raw + 12, 4);
+        return true;
+    }
+    addr->v6 = true;
+    std::memcpy(addr->bytes.data(), raw, 16);
+    addr->scope = sa6->sin6_scope_id;
+    return true;
 }
 
 } // namespace
+
+Address Address::ipv4(quint32 hostOrder)
+{
+    Address a;
+    const quint32 net = htonl(hostOrder);
+    std::memcpy(a.bytes.data(), &net, 4);
+    return a;
+}
+
+quint32 Address::ipv4() const
+{
+    quint32 net = 0;
+    std::memcpy(&net, bytes.data(), 4);
+    return ntohl(net);
+}
 
 bool startup()
 {
@@ -148,20 +196,27 @@ int lastError()
     return wsaFromErrno(errno);
 }
 
-Handle openStream()
+Handle openStream(bool v6)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd >= 0) noDelay(fd);
     return fd;
 }
 
-bool bind(Handle h, quint32 addr, quint16 port)
+bool setDualStack(Handle h, bool on)
+{
+    const int v6only = on ? 0 : 1;
+    return ::setsockopt(int(h), IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only) == 0;
+}
+
+bool bind(Handle h, const Address &addr, quint16 port)
 {
     // Lets a restarted host take its port back at once; an active listener still blocks it.
     int one = 1;
     ::setsockopt(int(h), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sa = makeAddr(addr, port);
-    return ::bind(int(h), reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+    sockaddr_storage ss;
+    const socklen_t len = toSockaddr(addr, port, &ss);
+    return ::bind(int(h), reinterpret_cast<sockaddr *>(&ss), len) == 0;
 }
 
 bool listen(Handle h, int backlog)
@@ -169,20 +224,21 @@ bool listen(Handle h, int backlog)
     return ::listen(int(h), backlog) == 0;
 }
 
-Handle accept(Handle h, quint32 *peerAddr)
+Handle accept(Handle h, Address *peer)
 {
-    sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    int fd = ::accept4(int(h), reinterpret_cast<sockaddr *>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    int fd = ::accept4(int(h), reinterpret_cast<sockaddr *>(&ss), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) noDelay(fd);
-    if (fd >= 0 && peerAddr) *peerAddr = ntohl(sa.sin_addr.s_addr);
+    if (fd >= 0 && peer) fromSockaddr(reinterpret_cast<sockaddr *>(&ss), peer);
     return fd;
 }
 
-bool connect(Handle h, quint32 addr, quint16 port)
+bool connect(Handle h, const Address &addr, quint16 port)
 {
-    sockaddr_in sa = makeAddr(addr, port);
-    return ::connect(int(h), reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+    sockaddr_storage ss;
+    const socklen_t len = toSockaddr(addr, port, &ss);
+    return ::connect(int(h), reinterpret_cast<sockaddr *>(&ss), len) == 0;
 }
 
 int pendingError(Handle h)
@@ -218,41 +274,63 @@ bool close(Handle h)
 
 quint16 localPort(Handle h)
 {
-    sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    if (::getsockname(int(h), reinterpret_cast<sockaddr *>(&sa), &len) != 0 || sa.sin_family != AF_INET)
-        return 0;
-    return ntohs(sa.sin_port);
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    if (::getsockname(int(h), reinterpret_cast<sockaddr *>(&ss), &len) != 0) return 0;
+    if (ss.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in *>(&ss)->sin_port);
+    if (ss.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6 *>(&ss)->sin6_port);
+    return 0;
 }
 
-bool parseIPv4(const QByteArray &text, quint32 *addr)
+bool parseIPv4(const QByteArray &text, Address *addr)
 {
     in_addr a{};
     if (::inet_aton(text.constData(), &a) == 0) return false;
-    *addr = ntohl(a.s_addr);
+    *addr = {};
+    std::memcpy(addr->bytes.data(), &a, 4);
     return true;
 }
 
-QByteArray dottedIPv4(quint32 addr)
+bool parseIPv6(const QByteArray &text, Address *addr)
 {
-    char buf[INET_ADDRSTRLEN] = {};
-    in_addr a{};
-    a.s_addr = htonl(addr);
-    ::inet_ntop(AF_INET, &a, buf, sizeof buf);
+    // The numeric-only lookup understands zones ("fe80::1%eth0") and never asks a name server.
+    addrinfo hints{};
+    hints.ai_family = AF_INET6;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo *res = nullptr;
+    if (::getaddrinfo(text.constData(), nullptr, &hints, &res) != 0 || !res) return false;
+    const bool ok = fromSockaddr(res->ai_addr, addr);
+    ::freeaddrinfo(res);
+    return ok;
+}
+
+QByteArray addressText(const Address &addr)
+{
+    sockaddr_storage ss;
+    const socklen_t len = toSockaddr(addr, 0, &ss);
+    char buf[NI_MAXHOST] = {};
+    if (::getnameinfo(reinterpret_cast<sockaddr *>(&ss), len, buf, sizeof buf, nullptr, 0, NI_NUMERICHOST) !=
+        0)
+        return QByteArray();
     return QByteArray(buf);
 }
 
-bool resolveHost(const QByteArray &name, quint32 *addr)
+bool resolveHost(const QByteArray &name, QList<Address> *addrs)
 {
     ++lookups;
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *res = nullptr;
-    if (::getaddrinfo(name.constData(), nullptr, &hints, &res) != 0 || !res) return false;
-    *addr = ntohl(reinterpret_cast<sockaddr_in *>(res->ai_addr)->sin_addr.s_addr);
+    if (::getaddrinfo(name.constData(), nullptr, &hints, &res) != 0) return false;
+    addrs->clear();
+    for (const addrinfo *ai = res; ai; ai = ai->ai_next) {
+        Address a;
+        if (fromSockaddr(ai->ai_addr, &a) && !addrs->contains(a)) addrs->append(a);
+    }
     ::freeaddrinfo(res);
-    return true;
+    return !addrs->isEmpty();
 }
 
 int hostLookupCount()

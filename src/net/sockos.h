@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+#include <array>
 
 namespace sockos
 {
@@ -14,6 +16,22 @@ inline constexpr Handle InvalidHandle = -1;
 // Windows Sockets numbers the logic tests for.
 inline constexpr int WouldBlock = 10035; // WSAEWOULDBLOCK
 inline constexpr int InProgress = 10036; // WSAEINPROGRESS
+// What binding an IPv6 socket gives on a system without IPv6.
+inline constexpr int FamilyNotSupported = 10047;  // WSAEAFNOSUPPORT
+inline constexpr int AddressNotAvailable = 10049; // WSAEADDRNOTAVAIL
+
+// An IPv4 or IPv6 host address. IPv4 addresses in IPv6 form (::ffff:a.b.c.d) are kept as IPv4,
+// so a peer reads the same whichever kind of socket took it.
+struct Address {
+    bool v6 = false;
+    std::array<quint8, 16> bytes{}; // network order; IPv4 uses the first four
+    quint32 scope = 0;              // IPv6 interface index of a link-local address
+
+    static Address ipv4(quint32 hostOrder);
+    static Address anyIPv6() { return Address{true, {}, 0}; }
+    quint32 ipv4() const; // host byte order; IPv4 only
+    bool operator==(const Address &) const = default;
+};
 
 // Process-wide start of the socket library; false when it cannot be used.
 bool startup();
@@ -23,15 +41,17 @@ int wsaFromErrno(int err);
 // Windows Sockets number of the last failed call on this thread.
 int lastError();
 
-// A non-blocking, close-on-exec IPv4 stream socket, or InvalidHandle.
-Handle openStream();
-// Binds to addr:port (host byte order; addr 0 = every local address), address reuse allowed.
-bool bind(Handle h, quint32 addr, quint16 port);
+// A non-blocking, close-on-exec stream socket of the given family, or InvalidHandle.
+Handle openStream(bool v6);
+// Whether an IPv6 socket also takes IPv4 peers; set before bind.
+bool setDualStack(Handle h, bool on);
+// Binds to addr:port (port in host byte order), address reuse allowed.
+bool bind(Handle h, const Address &addr, quint16 port);
 bool listen(Handle h, int backlog);
-// Accepts one waiting connection as a non-blocking handle; peerAddr gets the peer's IPv4 address.
-Handle accept(Handle h, quint32 *peerAddr);
+// Accepts one waiting connection as a non-blocking handle; peer gets the peer's address.
+Handle accept(Handle h, Address *peer);
 // Starts a connect; false with lastError() WouldBlock or InProgress means it is under way.
-bool connect(Handle h, quint32 addr, quint16 port);
+bool connect(Handle h, const Address &addr, quint16 port);
 // Outcome of a finished non-blocking connect: 0 or a Windows Sockets number.
 int pendingError(Handle h);
 // Bytes read (0 = peer closed) or -1 with lastError().
@@ -42,11 +62,14 @@ bool close(Handle h);
 // Port the handle is bound to, 0 if unknown.
 quint16 localPort(Handle h);
 
-// Dotted IPv4 text (also the short forms "127.1") to an address in host byte order.
-bool parseIPv4(const QByteArray &text, quint32 *addr);
-QByteArray dottedIPv4(quint32 addr);
-// Blocking system host lookup, first IPv4 address.
-bool resolveHost(const QByteArray &name, quint32 *addr);
+// Dotted IPv4 text (also the short forms "127.1").
+bool parseIPv4(const QByteArray &text, Address *addr);
+// IPv6 text without brackets, with an optional "%interface" zone.
+bool parseIPv6(const QByteArray &text, Address *addr);
+// The usual text form: dotted IPv4, or compressed IPv6 (with its zone when link-local).
+QByteArray addressText(const Address &addr);
+// Blocking system host lookup: every stream address of the name, in the system's order.
+bool resolveHost(const QByteArray &name, QList<Address> *addrs);
 // How many times resolveHost has asked the system (lets tests prove a name was not looked up).
 int hostLookupCount();
 // System service lookup for TCP.

@@ -9,7 +9,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
@@ -52,6 +52,10 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.addOptions({
         {"port", "TCP port to listen on (0 picks a free one).", "N", QString::number(proto::GamePort)},
+        {"listen",
+         "Local addresses to listen on, comma separated, each for its own family (default: every "
+         "address, IPv4 and IPv6).",
+         "ADDRESSES"},
         {"seed", "Start state of the random generator (default: the time of day).", "N"},
         {"bot-speed", "Interval of the computer player's timer.", "MS", "750"},
         {"turn-pause", "Pause between the end of a turn and the next turn.", "MS", "2000"},
@@ -81,6 +85,7 @@ int main(int argc, char **argv)
                      [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
 
     server.setPortName(QString::number(port));
+    server.setListenAddress(parser.value("listen"));
     try {
         server.startListening();
     } catch (const ESockException &e) {
@@ -91,7 +96,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     // SIGINT/SIGTERM reach the event loop through a pipe, so shutdown runs on the main thread.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+    if (::pipe2(signalPipe, O_CLOEXEC) == 0) {
         auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, [&] {
             char c;

@@ -54,7 +54,7 @@ TServer::TServer(RandomSource &random, QObject *parent) : QObject(parent), engin
 
 TServer::~TServer()
 {
-    // The sockets are children of Sock1 and close silently when destroyed.
+    // The sockets are children of their listeners and close silently when destroyed.
     qDeleteAll(sockConnections);
     sockConnections.clear();
 }
@@ -66,17 +66,43 @@ void TServer::setPortName(const QString &port)
 
 void TServer::setListenAddress(const QString &address)
 {
-    Sock1->setHostName(address);
+    moreAddresses.clear();
+    for (const QString &part : address.split(u','))
+        if (!part.trimmed().isEmpty()) moreAddresses.append(part.trimmed());
+    Sock1->setHostName(moreAddresses.isEmpty() ? QString() : moreAddresses.takeFirst());
 }
 
 void TServer::startListening()
 {
     Sock1->setListen(true);
+    try {
+        for (int i = 0; i < moreAddresses.size(); ++i) {
+            if (i == moreListeners.size()) {
+                // Kept for the server's life: connections it accepts are its children.
+                auto *l = new TSock(this);
+                connect(l, &TSock::OnAccept, this, &TServer::acceptFrom);
+                moreListeners.append(l);
+            }
+            TSock *l = moreListeners[i];
+            l->setHostName(moreAddresses[i]);
+            l->setPortName(QString::number(Sock1->localPort())); // the same port as the first
+            l->setListen(true);
+        }
+    } catch (const ESockException &) {
+        stopListening();
+        throw;
+    }
 }
 
 void TServer::stopListening()
 {
     if (Sock1->Listen()) Sock1->setListen(false);
+    for (TSock *l : std::as_const(moreListeners)) {
+        if (l->Listen())
+            l->setListen(false);
+        else
+            l->Close(); // a failed bind keeps its handle
+    }
 }
 
 quint16 TServer::listeningPort() const
@@ -95,7 +121,12 @@ void TServer::closeAll()
 
 void TServer::Sock1Accept()
 {
-    TSock *sock = Sock1->Accept();
+    acceptFrom(Sock1);
+}
+
+void TServer::acceptFrom(TSock *listener)
+{
+    TSock *sock = listener->Accept();
     if (!sock) return;
     auto *conn = new SockConnection(sock);
     sockConnections.insert(sock, conn);

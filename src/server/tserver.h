@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 
@@ -48,7 +49,8 @@ public:
     // The listening socket `Sock1`. startListening throws ESockException with the socket
     // layer's text ("Listen - Error Binding Socket" when the port is taken).
     void setPortName(const QString &port);
-    // Local address to listen on; empty (the default) means every address.
+    // Local addresses to listen on, comma separated, all on one port; empty (the default) means
+    // every address, IPv4 and IPv6 on one socket. Each explicit address listens for its own family.
     void setListenAddress(const QString &address);
     void startListening();
     void stopListening();
@@ -70,6 +72,8 @@ public:
 
     // Socket handlers.
     void Sock1Accept();
+    // The same for a further listen address.
+    void acceptFrom(TSock *listener);
     void Sock1Read(TSock *sock);
     void tempsockDisconnect(TSock *sock);
     void tempsockInfo(TSock *sock, int code, const QString &msg);
@@ -122,6 +126,8 @@ private:
     void startSocktimer();
 
     TSock *Sock1 = nullptr;
+    QStringList moreAddresses;    // listen addresses after the first, on Sock1's port
+    QList<TSock *> moreListeners; // one per such address, created when first needed
     QHash<TSock *, ServerConnection *> sockConnections;
     QElapsedTimer sinceDispatch;
     std::array<Seat, SeatCount + 1> seats{};
