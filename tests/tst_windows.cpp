@@ -224,6 +224,13 @@ void TestWindows::menuItemsOpenTheirWindows()
         i.window->close();
     }
     QCOMPARE(labelText(about, "label_version"), "Version 3.0.7.6");
+    // Ctrl+A reaches the menu while the chat input has the focus (which would take it as select-all).
+    w.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    w.input()->setFocus();
+    QTest::keyClick(w.input(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(about.isVisible());
+    about.close();
     QCOMPARE(labelText(about, "label_title"), "Vindle");
 
     // The solo start offers the download window.

@@ -17,10 +17,37 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QPushButton>
+
+namespace
+{
+
+// Lets a menu key through a text widget that would take it for editing (Ctrl+A selects all there).
+class MenuKeyFirst : public QObject
+{
+public:
+    MenuKeyFirst(const QKeySequence &key, QObject *parent) : QObject(parent), key(key) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()) == key) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QKeySequence key;
+};
+
+} // namespace
 
 Tchat::Tchat(BoardModel &board, GameLink &link, ClientOptions options, QWidget *parent)
     : QMainWindow(parent), board(board), link(link), options(std::move(options)), textColor(colortext::Teal),
@@ -203,6 +230,9 @@ void Tchat::buildMenus()
     connect(Help1, &QAction::triggered, this, &Tchat::helpWindowRequested);
     QAction *About1 = item(help, "About1", QStringLiteral("About"), Qt::CTRL | Qt::Key_A);
     connect(About1, &QAction::triggered, this, &Tchat::aboutWindowRequested);
+    // The chat keeps the focus during play; the menu's key must still reach the menu.
+    for (QWidget *text : std::initializer_list<QWidget *>{mychat, mainchat})
+        text->installEventFilter(new MenuKeyFirst(About1->shortcut(), text));
     help->addSeparator();
     QAction *QuickInstructions1 =
         item(help, "QuickInstructions1", QStringLiteral("Quick Instructions"), Qt::CTRL | Qt::Key_I);

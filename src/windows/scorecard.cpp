@@ -25,6 +25,9 @@ Tscorecard::Tscorecard(QWidget *parent)
     stringgrid_players->horizontalHeader()->setDefaultSectionSize(88);
     stringgrid_players->verticalHeader()->setDefaultSectionSize(22);
     stringgrid_players->setMinimumSize(88 * Columns + 4, 22 * 8 + 4);
+    // Until the first game ends there are no names to show; the seats stand in for them.
+    for (int column = 0; column < Columns - 1; ++column)
+        setCell(0, column, QStringLiteral("Seat %1").arg(column + 1));
     setCell(0, Columns - 1, QStringLiteral("Winner"));
     for (int column = 0; column < Columns; ++column)
         setCell(1, column, {});
