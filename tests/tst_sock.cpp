@@ -4,13 +4,17 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -141,6 +145,9 @@ private slots:
     void handlersMayEndSocket_data();
     void handlersMayEndSocket();
     void destroyingIsSilent();
+    void deleteInLookup_data();
+    void deleteInLookup();
+    void peerThatStopsReadingIsDropped();
 };
 
 void TestSock::errorNames_data()
@@ -482,6 +489,7 @@ void TestSock::largeSendArrivesWhole()
         data[i] = char((i * 7 + i / 251) & 0xFF);
     Loopback lb;
     QVERIFY(lb.start());
+    lb.server->setSendLimit(data.size());
     QByteArray got;
     connect(lb.client.get(), &TSock::OnRead, lb.client.get(), [&got](TSock *s) { got += s->Receive(); });
     QVERIFY(lb.server->Send(data.left(1000)));
@@ -659,6 +667,63 @@ void TestSock::destroyingIsSilent()
     lb.client.reset();
     QVERIFY(lb.clientLog.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(lb.serverLog.contains(QStringLiteral("disconnect")), Patience);
+}
+
+void TestSock::deleteInLookup_data()
+{
+    QTest::addColumn<bool>("listen"); // else Open
+    QTest::addColumn<QString>("lookup");
+    QTest::newRow("open, port") << false << "Lookup Of Port";
+    QTest::newRow("open, host") << false << "Lookup Of Host";
+    QTest::newRow("listen, port") << true << "Lookup Of Port";
+    QTest::newRow("listen, host") << true << "Lookup Of Host";
+}
+
+// The handler of a lookup info may delete the socket that is opening or starting to listen.
+void TestSock::deleteInLookup()
+{
+    QFETCH(bool, listen);
+    QFETCH(QString, lookup);
+    QPointer<TSock> s = new TSock;
+    s->setHostName(QStringLiteral("127.0.0.1"));
+    s->setPortName(listen ? QStringLiteral("0") : unusedPort());
+    connect(s, &TSock::OnInfo, s, [lookup](TSock *sender, int, const QString &msg) {
+        if (msg.startsWith(lookup)) delete sender;
+    });
+    if (listen)
+        s->setListen(true);
+    else
+        QVERIFY(!s->Open());
+    QVERIFY(s.isNull());
+}
+
+// A peer that takes nothing more is given up once the unsent bytes pass the limit.
+void TestSock::peerThatStopsReadingIsDropped()
+{
+    Loopback lb;
+    const int raw = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(raw >= 0);
+    const auto closeRaw = qScopeGuard([raw] { ::close(raw); });
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(lb.listener.localPort());
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(raw, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(lb.server, Patience);
+    const qint64 limit = 256 << 10;
+    lb.server->setSendLimit(limit);
+    const QByteArray chunk(64 << 10, 'x');
+    // The system's buffers fill first; 64 MiB is far more than loopback ever holds.
+    for (int i = 0; i < 1024; ++i) {
+        lb.server->Send(chunk);
+        QVERIFY(lb.server->sendBacklog() <= limit + chunk.size());
+    }
+    QCOMPARE(lb.server->sendBacklog(), 0); // given up: nothing kept
+    QTRY_VERIFY_WITH_TIMEOUT(lb.serverLog.contains(QStringLiteral("2:Socket Closed")), Patience);
+    QCOMPARE(lb.serverLog.count(QStringLiteral("disconnect")), 1);
+    QVERIFY(lb.serverLog.indexOf(QStringLiteral("disconnect")) <
+            lb.serverLog.indexOf(QStringLiteral("2:Socket Closed")));
+    QVERIFY(!lb.server->Connected());
 }
 
 QTEST_GUILESS_MAIN(TestSock)

@@ -101,7 +101,7 @@ void TSock::setPortName(const QString &name)
     if (connected) info(siLookup, QStringLiteral("Setting PortName While Connected Has No Effect"));
 }
 
-QList<sockos::Address> TSock::lookupHost(const QString &name)
+QList<sockos::Address> TSock::lookupHost(QString name)
 {
     info(siLookup, QStringLiteral("Lookup Of Host ") + name);
     if (name.isEmpty()) return {sockos::Address::ipv4(0)}; // any address
@@ -131,7 +131,7 @@ void TSock::cacheHost(const QString &name, const QList<sockos::Address> &addrs)
     hostCache().insert(name.toLower(), addrs);
 }
 
-quint16 TSock::lookupPort(const QString &name)
+quint16 TSock::lookupPort(QString name)
 {
     info(siLookup, QStringLiteral("Lookup Of Port ") + name);
     if (startsWithDigit(name)) {
@@ -159,9 +159,14 @@ void TSock::setListen(bool on)
     }
     if (handle != sockos::InvalidHandle)
         throw ESockException(QStringLiteral("Listen - Socket Already In Use"));
+    // The lookup infos may end up deleting this socket.
+    QPointer<TSock> self(this);
     const quint16 port = lookupPort(portName);
+    if (!self) return;
+    const QList<sockos::Address> addrs = lookupHost(hostName);
+    if (!self) return;
     // A failed bind or listen keeps the handle, so a retry reports the socket as in use.
-    if (!openListener(port)) throw ESockException(QStringLiteral("Listen - Error Binding Socket"));
+    if (!openListener(port, addrs)) throw ESockException(QStringLiteral("Listen - Error Binding Socket"));
     if (!sockos::listen(handle, 5)) throw ESockException(QStringLiteral("Listen - Error Starting Listen"));
     listening = true;
     acceptArmed = true;
@@ -169,9 +174,8 @@ void TSock::setListen(bool on)
     info(siListen, QStringLiteral("Listening Started"));
 }
 
-bool TSock::openListener(quint16 port)
+bool TSock::openListener(quint16 port, const QList<sockos::Address> &addrs)
 {
-    const QList<sockos::Address> addrs = lookupHost(hostName);
     sockos::Address addr = addrs.first();
     if (hostName.isEmpty()) {
         // One socket takes both families, so IPv4-only copies still reach a host with IPv6.
@@ -206,12 +210,20 @@ quint16 TSock::localPort() const
 bool TSock::Open()
 {
     if (handle != sockos::InvalidHandle) return connected;
+    // The lookup infos may end up deleting this socket.
+    QPointer<TSock> self(this);
     const quint16 port = lookupPort(portName);
-    untried = lookupHost(hostName);
+    if (!self) return false;
+    QList<sockos::Address> addrs = lookupHost(hostName);
+    if (!self) return false;
+    if (handle != sockos::InvalidHandle) return connected; // a handler opened it meanwhile
+    untried = std::move(addrs);
     connectPort = port;
     recvBuffer.clear();
     sendBuffer.clear();
+    sendOffset = 0;
     sendStalled = false;
+    givingUp = false;
     connectNext(0);
     return connected;
 }
@@ -280,7 +292,9 @@ bool TSock::closeHandle()
     connected = connecting = listening = false;
     acceptArmed = true;
     sendStalled = false;
+    givingUp = false;
     sendBuffer.clear();
+    sendOffset = 0;
     return ok;
 }
 
@@ -288,27 +302,58 @@ bool TSock::Send(const QByteArray &data)
 {
     if (handle == sockos::InvalidHandle) throw ESockException(QStringLiteral("Send - Socket Not Connected"));
     if (listening) throw ESockException(QStringLiteral("Send - Cannot Send On A Listener Socket"));
+    if (givingUp) return true; // the peer is being dropped; nothing more goes out
+    if (sendOffset == sendBuffer.size()) {
+        sendBuffer.clear();
+        sendOffset = 0;
+    }
     sendBuffer += data;
     if (sendBuffer.isEmpty()) return true;
     QPointer<TSock> self(this);
     info(siSend, QStringLiteral("Non-Blocking Outgoing Data"));
     if (self) sendOnce();
+    // A peer that does not read would make us keep everything sent to it.
+    if (self && connected && sendBacklog() > sendLimit_) giveUp();
     return true;
 }
 
 void TSock::sendOnce()
 {
     // While connecting the data waits for the connect to finish.
-    if (handle == sockos::InvalidHandle || connecting || sendBuffer.isEmpty()) return;
-    const qint64 n = sockos::send(handle, sendBuffer.constData(), sendBuffer.size());
+    if (handle == sockos::InvalidHandle || connecting || sendBacklog() == 0) return;
+    const qint64 n = sockos::send(handle, sendBuffer.constData() + sendOffset, sendBacklog());
     if (n > 0) {
-        sendBuffer.remove(0, n);
+        // Keep an offset rather than moving the rest forward after every partial send.
+        sendOffset += n;
+        if (sendOffset == sendBuffer.size()) {
+            sendBuffer.clear();
+            sendOffset = 0;
+        } else if (sendOffset >= 65536 && sendOffset * 2 >= sendBuffer.size()) {
+            sendBuffer.remove(0, sendOffset);
+            sendOffset = 0;
+        }
         sendStalled = false;
     } else if (n < 0 && sockos::lastError() != sockos::WouldBlock) {
         // Not reported; the data stays, but a broken socket must not keep waking us as writable.
         sendStalled = true;
     }
     updateNotifiers();
+}
+
+void TSock::giveUp()
+{
+    givingUp = true;
+    sendBuffer.clear();
+    sendOffset = 0;
+    updateNotifiers();
+    // From the event loop, so a sender in the middle of a broadcast never sees the seat vanish.
+    const unsigned s = session;
+    QTimer::singleShot(0, this, [this, s] {
+        if (session != s) return;
+        QPointer<TSock> self(this);
+        emit OnDisconnect(this);
+        if (self && session == s) Close();
+    });
 }
 
 QByteArray TSock::Receive(int limit)
@@ -330,6 +375,18 @@ TSock *TSock::Accept()
     sockos::Address peer;
     const sockos::Handle h = sockos::accept(handle, &peer);
     if (h == sockos::InvalidHandle) {
+        const int err = sockos::lastError();
+        if (err == sockos::TooManyFiles || err == sockos::NoBuffers) {
+            // The connection stays waiting, so the listener would wake again at once: pause it.
+            acceptArmed = false;
+            updateNotifiers();
+            const unsigned s = session;
+            QTimer::singleShot(AcceptBackoffMs, this, [this, s] {
+                if (session != s || !listening) return;
+                acceptArmed = true;
+                updateNotifiers();
+            });
+        }
         info(siAccept, QStringLiteral("Could Not Accept Connection"));
         return nullptr;
     }
@@ -384,7 +441,8 @@ void TSock::updateNotifiers()
     // Ask for write readiness only while something waits to go out, so an idle socket costs nothing.
     if (readNotifier) readNotifier->setEnabled(listening ? acceptArmed : connected);
     if (writeNotifier)
-        writeNotifier->setEnabled(connecting || (connected && !sendBuffer.isEmpty() && !sendStalled));
+        writeNotifier->setEnabled(connecting ||
+                                  (connected && sendBacklog() > 0 && !sendStalled && !givingUp));
 }
 
 void TSock::handleError(int wsaCode)
@@ -454,7 +512,7 @@ void TSock::handleWritable()
         emit OnConnect(this);
         if (!stillOpen()) return;
     }
-    if (sendBuffer.isEmpty()) {
+    if (sendBacklog() == 0) {
         updateNotifiers();
         return;
     }

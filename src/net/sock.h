@@ -37,8 +37,9 @@ QString sockErrorName(int wsaCode);
 // The text reported for an error: "Error #10061 (WSAECONNREFUSED)".
 QString sockErrorText(int wsaCode);
 
-// Every signal may be handled by closing or deleting the socket (deleteLater or delete); the socket
-// touches nothing of itself after such a handler returns. An exception thrown by an OnInfo receiver
+// Every signal may be handled by closing or deleting the socket (deleteLater or delete), the
+// "Lookup Of ..." infos of Open and setListen included; the socket touches nothing of itself after
+// such a handler returns. An exception thrown by an OnInfo receiver
 // is replaced by ESockException("Error here"). Destroying a TSock closes its handle silently.
 class TSock : public QObject
 {
@@ -79,7 +80,9 @@ public:
     // system accepted the close. Without a handle it does nothing and returns false. Never throws.
     bool Close();
     // Appends to the send buffer and sends what the system takes; never blocks, returns true.
-    // Text sent while connecting leaves once connected. Throws "Send - Socket Not Connected" without a
+    // Text sent while connecting leaves once connected. A connection whose unsent bytes pass
+    // sendLimit() takes no more: from the event loop it reports OnDisconnect and closes ("Socket
+    // Closed"), as if the peer had left. Throws "Send - Socket Not Connected" without a
     // handle, "Send - Cannot Send On A Listener Socket" on a listener.
     bool Send(const QByteArray &data);
     // Returns (and removes) up to `limit` buffered bytes, all of them when limit < 0. Data received
@@ -94,10 +97,20 @@ public:
     // OnAccept is not raised again until Accept has been called.
     TSock *Accept();
 
+    // Unsent bytes a connection may hold before it is given up (a peer that stopped reading).
+    static constexpr qint64 DefaultSendLimit = 1 << 20;
+    void setSendLimit(qint64 bytes) { sendLimit_ = bytes; }
+    qint64 sendLimit() const { return sendLimit_; }
+    qint64 sendBacklog() const { return sendBuffer.size() - sendOffset; }
+
+    // A listener that cannot accept for lack of descriptors waits this long before trying again.
+    static constexpr int AcceptBackoffMs = 100;
+
     // Resolution helpers, exposed for tests. Throw ESockException when there is no entry.
     // An empty name gives the IPv4 any address.
-    QList<sockos::Address> lookupHost(const QString &name);
-    quint16 lookupPort(const QString &name);
+    // They take copies: an info handler may delete the socket that holds the name.
+    QList<sockos::Address> lookupHost(QString name);
+    quint16 lookupPort(QString name);
     // Puts a name's addresses into the process-wide host cache, as if the system had answered.
     static void cacheHost(const QString &name, const QList<sockos::Address> &addrs);
 
@@ -119,7 +132,8 @@ private:
     void handleError(int wsaCode);
     void sendOnce();
     bool closeHandle();
-    bool openListener(quint16 port);
+    bool openListener(quint16 port, const QList<sockos::Address> &addrs);
+    void giveUp();
     void connectNext(int lastErr);
 
     qintptr handle = -1;
@@ -134,6 +148,9 @@ private:
     QString portName;
     QByteArray recvBuffer;
     QByteArray sendBuffer;
+    qsizetype sendOffset = 0; // bytes at the front of sendBuffer already sent
+    qint64 sendLimit_ = DefaultSendLimit;
+    bool givingUp = false;          // past the send limit: the close is on its way
     QList<sockos::Address> untried; // addresses still to try while connecting
     quint16 connectPort = 0;
     QSocketNotifier *readNotifier = nullptr;

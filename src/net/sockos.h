@@ -19,6 +19,9 @@ inline constexpr int InProgress = 10036; // WSAEINPROGRESS
 // What binding an IPv6 socket gives on a system without IPv6.
 inline constexpr int FamilyNotSupported = 10047;  // WSAEAFNOSUPPORT
 inline constexpr int AddressNotAvailable = 10049; // WSAEADDRNOTAVAIL
+// Out of descriptors or memory: accepting again at once would fail the same way.
+inline constexpr int TooManyFiles = 10024; // WSAEMFILE
+inline constexpr int NoBuffers = 10055;    // WSAENOBUFS
 
 // An IPv4 or IPv6 host address. IPv4 addresses in IPv6 form (::ffff:a.b.c.d) are kept as IPv4,
 // so a peer reads the same whichever kind of socket took it.
