@@ -221,14 +221,76 @@ private slots:
         FakePeer &a = t.join("A");
         FakePeer &b = t.join("B");
         t.clearAll();
-        a.write("CMD_chat+1+one|clRed" + T + "CMD_chat+1+two|clRed" + T);
+        a.write("CMD_chat+1+one|clRed" + T + T + "CMD_chat+1+two|clRed" + T);
         b.request("CMD_chat+2+three|clRed");
-        QCOMPARE(t.server.queuedMessages(), 3);
+        QCOMPARE(t.server.queuedMessages(), 3); // the empty message costs no tick
         t.server.socktimerTimer();
         QCOMPARE(b.received.size(), 1);
         t.pump();
         QCOMPARE(b.received, (QByteArrayList{"CMD_chat+A chats: one|clRed", "CMD_chat+A chats: two|clRed",
                                              "CMD_chat+You chat: three|clRed"}));
+    }
+
+    // Whatever way a peer goes, what it had queued leaves the queue at once; the others keep their order.
+    void departedPeersMessagesLeaveQueue_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("leaves") << QByteArray("leaves");
+        QTest::newRow("floods") << QByteArray("floods");
+        QTest::newRow("removed by the host") << QByteArray("removed");
+    }
+    void departedPeersMessagesLeaveQueue()
+    {
+        QFETCH(QByteArray, how);
+        FakeTable t;
+        FakePeer &a = t.join("A");
+        FakePeer &b = t.join("B");
+        FakePeer &c = t.join("C");
+        t.clearAll();
+        if (how == "removed") a.request("CMD_kickhim+1+2+");
+        for (int i = 0; i < 10; ++i)
+            b.request("CMD_chat+2+spam|clRed");
+        c.request("CMD_chat+3+honest|clRed");
+        if (how == "leaves")
+            b.close();
+        else if (how == "floods")
+            b.write(QByteArray(TServer::MaxPending + 1, 'x'));
+        else
+            t.server.socktimerTimer(); // the removal
+        QVERIFY(b.closed);
+        QCOMPARE(t.server.queuedMessages(), 1);
+        t.server.socktimerTimer();
+        QCOMPARE(t.server.queuedMessages(), 0);
+        QCOMPARE(a.received,
+                 (QByteArrayList{"CMD_playerdisconnected+2+B", "CMD_chat+C chats: honest|clRed"}));
+    }
+
+    // A connection that has not logged in when its time is up is closed and its seat freed.
+    void loginDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("sends");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("logged in") << "CMD_logininfo+2+3.0.7+Bob" + T << true;
+        QTest::newRow("silent") << QByteArray() << false;
+        QTest::newRow("chat only") << "CMD_chat+2+hi|clRed" + T << false;
+        QTest::newRow("login for another seat") << "CMD_logininfo+1+3.0.7+Bob" + T << false;
+        QTest::newRow("login without terminator") << QByteArray("CMD_logininfo+2+3.0.7+Bob") << false;
+    }
+    void loginDeadline()
+    {
+        QFETCH(QByteArray, sends);
+        QFETCH(bool, kept);
+        FakeTable t;
+        t.server.setLoginDeadline(50);
+        FakePeer &host = t.join("Host");
+        FakePeer &b = t.join();
+        b.write(sends);
+        t.pump();
+        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(b.closed, !kept, 5000);
+        QCOMPARE(t.server.seat(2).connected, kept);
+        QVERIFY(!host.closed);
+        QCOMPARE(host.received.contains("CMD_playerdisconnected+2+"), !kept);
     }
 
     // The same rules over real sockets: a raw client, a reset and a normal close.

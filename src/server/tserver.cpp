@@ -6,6 +6,7 @@
 #include "net/sock.h"
 
 #include <algorithm>
+#include <utility>
 
 using wire::cutField;
 using wire::message;
@@ -49,7 +50,10 @@ TServer::TServer(RandomSource &random, QObject *parent) : QObject(parent), engin
     socktimer.setTimerType(Qt::PreciseTimer);
     socktimer.setSingleShot(true);
     connect(&socktimer, &QTimer::timeout, this, &TServer::socktimerTimer);
+    logintimer.setSingleShot(true);
+    connect(&logintimer, &QTimer::timeout, this, &TServer::logintimerTimer);
     sinceDispatch.start();
+    clock.start();
 }
 
 TServer::~TServer()
@@ -195,6 +199,8 @@ int TServer::connectionAccepted(ServerConnection *conn)
     seats[seat].connection = conn;
     links[seat] = Link{};
     links[seat].serial = nextSerial++;
+    links[seat].loginDue = clock.elapsed() + loginDeadline;
+    startLogintimer();
     engine.seatTaken(seat);
     sendTo(seat, message(proto::SendLoginInfo, {num(seat)}));
     return seat;
@@ -205,14 +211,36 @@ void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
     const int s = seatOf(conn);
     if (!s) return;
     Link &link = links[s];
-    QList<QByteArray> messages;
-    link.splitter.feed(bytes, messages);
-    for (QByteArray &m : messages)
+    // No honest client comes near the limits: a peer past one is dropped as if it had left, and
+    // the rest of its read is not even split.
+    bool over = false;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = bytes.indexOf(wire::Terminator, start);
+        if (end < 0) break;
+        if (link.pending.size() + (end - start) > MaxPending) {
+            over = true;
+            break;
+        }
+        QByteArray m = bytes.mid(start, end - start);
+        if (!link.pending.isEmpty()) m = std::exchange(link.pending, QByteArray()) + m;
+        start = end + 1;
+        if (m.isEmpty()) continue; // would be ignored anyway: not worth a tick
+        if (link.queued == MaxQueued) {
+            over = true;
+            break;
+        }
         queue.append({std::move(m), s, link.serial});
-    link.queued += int(messages.size());
+        ++link.queued;
+    }
+    if (!over) {
+        if (link.pending.size() + (bytes.size() - start) > MaxPending)
+            over = true;
+        else
+            link.pending.append(bytes.constData() + start, bytes.size() - start);
+    }
     if (!queue.isEmpty()) startSocktimer();
-    // No honest client comes near these: such a peer is dropped as if it had left.
-    if (link.queued > MaxQueued || link.splitter.pendingSize() > MaxPending) drop(conn);
+    if (over) drop(conn);
 }
 
 void TServer::connectionClosed(ServerConnection *conn)
@@ -274,12 +302,36 @@ void TServer::startSocktimer()
 void TServer::socktimerTimer()
 {
     socktimer.stop();
-    sinceDispatch.restart();
     if (queue.isEmpty()) return;
+    sinceDispatch.restart();
     const Queued q = queue.takeFirst();
     if (links[q.seat].serial == q.conn && links[q.seat].queued > 0) --links[q.seat].queued;
     dispatch(q);
     if (!queue.isEmpty()) socktimer.start(10);
+}
+
+// ---- Login deadline -------------------------------------------------------------------------
+
+void TServer::startLogintimer()
+{
+    // Armed for the earliest deadline only while someone has yet to log in.
+    qint64 due = -1;
+    for (int s = 1; s <= highest; ++s)
+        if (seats[s].connected && !links[s].loggedIn && (due < 0 || links[s].loginDue < due))
+            due = links[s].loginDue;
+    if (due < 0) {
+        logintimer.stop();
+        return;
+    }
+    logintimer.start(int(std::clamp<qint64>(due - clock.elapsed(), 0, LoginDeadlineMs * 4)));
+}
+
+void TServer::logintimerTimer()
+{
+    const qint64 now = clock.elapsed();
+    for (int s = 1; s <= highest; ++s)
+        if (seats[s].connected && !links[s].loggedIn && links[s].loginDue <= now) drop(seats[s].connection);
+    startLogintimer();
 }
 
 void TServer::dispatch(const Queued &q)
@@ -320,6 +372,10 @@ void TServer::receivedlogininfo(int from, QByteArray args)
 
     seats[seat].name = name;
     seats[seat].connected = true;
+    if (from == seat && !links[seat].loggedIn) {
+        links[seat].loggedIn = true;
+        startLogintimer();
+    }
     sendAll(message(proto::NewPlayerInfo, {num(seat), name}));
     for (int j = 1; j <= highest; ++j)
         if (j != seat && seats[j].connected)
@@ -375,6 +431,11 @@ void TServer::leave(int seat)
     s.connected = false;
     s.connection = nullptr;
     s.name.clear();
+    // What it still had queued would only be dropped at dispatch: spend no tick on it.
+    const quint64 serial = links[seat].serial;
+    queue.removeIf([&](const Queued &q) { return q.seat == seat && q.conn == serial; });
+    if (queue.isEmpty()) socktimer.stop();
     links[seat] = Link{};
+    startLogintimer();
     engine.seatLeft(seat);
 }

@@ -34,8 +34,9 @@ class TServer : public QObject, private GameSeats
     Q_OBJECT
 public:
     static constexpr int SeatCount = Game::SeatCount;
-    static constexpr int MaxPending = 65536; // bytes without a terminator before a peer is dropped
-    static constexpr int MaxQueued = 64;     // own messages waiting before a peer is dropped
+    static constexpr int MaxPending = 65536;      // bytes without a terminator before a peer is dropped
+    static constexpr int MaxQueued = 64;          // own messages waiting before a peer is dropped
+    static constexpr int LoginDeadlineMs = 30000; // a connection that has not logged in by then is closed
 
     struct Seat {
         QByteArray name;
@@ -63,6 +64,8 @@ public:
     int botSpeed() const { return engine.botSpeed(); }
     void setTurnPause(int ms) { engine.setTurnPause(ms); }
     void setTurnTime(int ticks) { engine.setTurnTime(ticks); }
+    // How long a new connection may take to log in; applies to connections accepted from now on.
+    void setLoginDeadline(int ms) { loginDeadline = ms; }
 
     // Connection seam (what the socket handlers call).
     // Seats a new connection and sends it its seat; a refused one gets "CMD_full+" and is closed.
@@ -80,6 +83,8 @@ public:
 
     // The receive queue's timer handler; callable directly.
     void socktimerTimer();
+    // Closes every connection whose login time is up; callable directly.
+    void logintimerTimer();
 
     // Session request handlers with the argument text of their message. `from` is the seat of
     // the connection the request came on. The game's requests go to game().
@@ -109,9 +114,11 @@ private:
         quint64 conn; // that connection's serial, so a later occupant cannot inherit it
     };
     struct Link {
-        wire::Splitter splitter;
+        QByteArray pending; // bytes after the last terminator
         quint64 serial = 0;
         int queued = 0;
+        bool loggedIn = false;
+        qint64 loginDue = 0; // on `clock`
     };
 
     // GameSeats.
@@ -124,17 +131,21 @@ private:
     void leave(int seat);
     void drop(ServerConnection *conn);
     void startSocktimer();
+    void startLogintimer();
 
     TSock *Sock1 = nullptr;
     QStringList moreAddresses;    // listen addresses after the first, on Sock1's port
     QList<TSock *> moreListeners; // one per such address, created when first needed
     QHash<TSock *, ServerConnection *> sockConnections;
     QElapsedTimer sinceDispatch;
+    QElapsedTimer clock;
+    int loginDeadline = LoginDeadlineMs;
     std::array<Seat, SeatCount + 1> seats{};
     std::array<Link, SeatCount + 1> links{};
     quint64 nextSerial = 1;
     int highest = 0;
     QList<Queued> queue;
     QTimer socktimer;
+    QTimer logintimer;
     Game engine;
 };
