@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("seed") << QStringList{"--seed", "-1"} << "--seed";
         QTest::newRow("bot speed") << QStringList{"--bot-speed", "fast"} << "--bot-speed";
         QTest::newRow("turn time") << QStringList{"--turn-time", "0"} << "--turn-time";
+        QTest::newRow("computer") << QStringList{"--computer", "clever"} << "--computer";
         QTest::newRow("stray argument") << QStringList{"extra"} << "extra";
     }
     void badOptionsAreRefused()
@@ -142,6 +143,19 @@ private slots:
         QVERIFY(!streams[0].isEmpty());
         QCOMPARE(streams[0], streams[1]);
         QVERIFY(streams[0].contains("CMD_winner+") || streams[0].contains("CMD_fwinner+"));
+    }
+
+    void strongComputerPlaysToTheEnd()
+    {
+        std::unique_ptr<QProcess> server(
+            startServer({"--seed", "11", "--bot-speed", "5", "--turn-pause", "10", "--computer", "strong"}));
+        const quint16 port = portOf(*server);
+        QVERIFY(port);
+        const QByteArray stream = playOneGame(port);
+        server->terminate();
+        server->waitForFinished(10000);
+        QVERIFY(stream.contains("CMD_winner+") || stream.contains("CMD_fwinner+"));
+        QVERIFY(stream.contains("CMD_turnscore+2+")); // seat 2, the computer, scored on its own
     }
 };
 

@@ -58,6 +58,7 @@ int main(int argc, char **argv)
          "ADDRESSES"},
         {"seed", "Start state of the random generator (default: the time of day).", "N"},
         {"bot-speed", "Interval of the computer player's timer.", "MS", "750"},
+        {"computer", "How the computer plays: classic or strong.", "NAME", "classic"},
         {"turn-pause", "Pause between the end of a turn and the next turn.", "MS", "2000"},
         {"turn-time", "Seconds a player has for one turn.", "S", "300"},
     });
@@ -75,12 +76,19 @@ int main(int argc, char **argv)
         !parseNumber(parser, "turn-pause", 0, 600000, pause) ||
         !parseNumber(parser, "turn-time", 1, 86400, turnTime))
         return 2;
+    const QString computer = parser.value("computer");
+    if (computer != "classic" && computer != "strong") {
+        std::fprintf(stderr, "vindle-server: --computer must be classic or strong, not \"%s\"\n",
+                     qPrintable(computer));
+        return 2;
+    }
 
     RandomSource random{uint32_t(seed)};
     TServer server(random);
     server.setBotSpeed(int(botSpeed));
     server.setTurnPause(int(pause));
     server.setTurnTime(int(turnTime));
+    server.setComputerPlayer(computer == "strong" ? ComputerPlayer::Strong : ComputerPlayer::Classic);
     QObject::connect(&server, &TServer::scoringWrong,
                      [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
 

@@ -5,6 +5,8 @@
 #include "net/protocol.h"
 #include "net/wire.h"
 
+#include <algorithm>
+
 using wire::cutField;
 using wire::message;
 using wire::num;
@@ -91,6 +93,7 @@ void Game::startgame(int from, QByteArray args)
     teamGame = team == "t";
     sendAll(message(proto::StartGame, {name, mondle, team, num(target), num(n), ""}));
     if (n == 5) dice[6] = {0, SetAside};
+    prepareComputer();
     current = int(1 + random.draw(6));
     closing = 0;
     findplayer();
@@ -366,7 +369,62 @@ void Game::computerplayTimer()
     }
     stopComputer();
     if (state != Phase::TurnOpen) return;
-    applyComputerMove(cplay(n, dice, players[current].turnPoints));
+    applyComputerMove(computerMove());
+}
+
+void Game::setComputerPlayer(ComputerPlayer player)
+{
+    chosen = player;
+    if (running()) prepareComputer();
+}
+
+void Game::prepareComputer()
+{
+    if (chosen == ComputerPlayer::Strong && (!brain || brain->diceCount() != n || brain->target() != target))
+        brain = std::make_unique<StrongBrain>(n, target);
+}
+
+ComputerMove Game::computerMove() const
+{
+    if (chosen == ComputerPlayer::Strong && brain) return strongplay(*brain, strongView());
+    return cplay(n, dice, players[current].turnPoints);
+}
+
+// Whether the rotation gives the seat a turn (a team game skips no seat).
+bool Game::inRotation(int seat) const
+{
+    return teamGame || seat == 2 || seats.seatConnected(seat);
+}
+
+StrongView Game::strongView() const
+{
+    StrongView v;
+    const Player &me = players[current];
+    v.n = n;
+    v.dice = dice;
+    v.turnPoints = me.turnPoints;
+    v.throws = me.throws;
+    v.own = me.total;
+    v.target = target;
+    v.closing = closing != 0;
+    v.pool = mondleGame ? pool : 0;
+    if (teamGame) {
+        // Team totals are kept in every seat of the team; the other team has one last turn.
+        v.leader = players[me.team == 1 ? 2 : 1].total;
+        if (!v.closing) v.rivals = {v.leader};
+        return v;
+    }
+    for (int s = 1; s <= 6; ++s)
+        if (s != current) v.leader = std::max(v.leader, players[s].total);
+    if (!v.closing) {
+        for (int s = 1; s <= 6; ++s)
+            if (s != current && inRotation(s)) v.rivals.push_back(players[s].total);
+    } else {
+        // Those still to play before the closing seat's turn decides.
+        for (int s = current % 6 + 1; s != closing && s != current; s = s % 6 + 1)
+            if (inRotation(s)) v.rivals.push_back(players[s].total);
+    }
+    return v;
 }
 
 void Game::applyComputerMove(const ComputerMove &move)

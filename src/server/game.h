@@ -5,12 +5,14 @@
 #include "server/computer.h"
 #include "server/randomsource.h"
 #include "server/scoring.h"
+#include "server/strong.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 // What the game needs of the seats: who sits where, and sending to them. Sends to an empty seat
 // are dropped.
@@ -26,6 +28,9 @@ public:
 protected:
     ~GameSeats() = default;
 };
+
+// The decision routine of the computer player, chosen by the host.
+enum class ComputerPlayer { Classic, Strong };
 
 class Game : public QObject
 {
@@ -57,6 +62,10 @@ public:
     int botSpeed() const { return computerplay.interval(); }
     void setTurnPause(int ms) { delay.setInterval(ms); }
     void setTurnTime(int ticks) { turnTime = ticks; }
+    // Takes effect at the computer's next decision; the strong one's tables are built here or at
+    // the game start, never in the middle of a turn.
+    void setComputerPlayer(ComputerPlayer player);
+    ComputerPlayer computerPlayer() const { return chosen; }
 
     // Request handlers with the argument text of their message; `from` as for boundTo, or -1 for a
     // connection that no longer holds its seat.
@@ -100,6 +109,8 @@ public:
     bool computerActive() const { return computerplay.isActive(); }
     bool pauseActive() const { return delay.isActive(); }
     bool clockActive() const { return timer2.isActive(); }
+    // What the strong player sees of the game for the current seat.
+    StrongView strongView() const;
 
 signals:
     // The three-of-a-kind failure in a five-dice game: the host shows this text in a box.
@@ -120,6 +131,9 @@ private:
     void armComputer();
     void stopComputer();
     void applyComputerMove(const ComputerMove &move);
+    ComputerMove computerMove() const;
+    bool inRotation(int seat) const;
+    void prepareComputer();
     bool turnRequest(int from, int seat) const;
 
     GameSeats &seats;
@@ -141,6 +155,8 @@ private:
     // Computer player.
     int computerSteps = 0;
     int pendingThrow = 0;
+    ComputerPlayer chosen = ComputerPlayer::Classic;
+    std::unique_ptr<StrongBrain> brain; // for the game's dice count and target
 
     QTimer delay;
     QTimer timer2;

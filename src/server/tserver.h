@@ -64,6 +64,7 @@ public:
     int botSpeed() const { return engine.botSpeed(); }
     void setTurnPause(int ms) { engine.setTurnPause(ms); }
     void setTurnTime(int ticks) { engine.setTurnTime(ticks); }
+    void setComputerPlayer(ComputerPlayer player) { engine.setComputerPlayer(player); }
     // How long a new connection may take to log in; applies to connections accepted from now on.
     void setLoginDeadline(int ms) { loginDeadline = ms; }
 

@@ -1,0 +1,203 @@
+// The strong computer player against another player, two seats at the real game, N seeded games
+// for five and for six dice, each side starting every other game. Prints the strong side's win rate
+// with its 95 % interval, the time per decision and the time to build its tables.
+//   bench/bench_computer [--games 10000] [--target 10000] [--rival classic|expected|strong] [--dice 5|6]
+#include "server/game.h"
+#include "server/strong.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// Seats 1 and 2 are taken; the messages are read only for the winner.
+class TwoSeats : public GameSeats
+{
+public:
+    void sendTo(int, const QByteArray &bytes) override { look(bytes); }
+    void sendAll(const QByteArray &bytes, int) override { look(bytes); }
+    bool seatConnected(int seat) const override { return seat == 1 || seat == 2; }
+    int highestSeat() const override { return 2; }
+    int winner = 0;
+
+private:
+    void look(const QByteArray &bytes)
+    {
+        for (const char *name : {"CMD_winner+", "CMD_fwinner+"})
+            if (bytes.startsWith(name)) winner = bytes.mid(int(std::strlen(name))).chopped(1).toInt();
+    }
+};
+
+// The real generator, but the draw of the starting seat is given.
+class StartingRandom : public RandomSource
+{
+public:
+    uint32_t draw(uint32_t n) override
+    {
+        if (forced >= 0) return uint32_t(std::exchange(forced, -1));
+        return RandomSource::draw(n);
+    }
+    int forced = -1;
+};
+
+enum class Policy { Classic, Expected, Strong };
+
+struct Result {
+    int games = 0, wins = 0;
+    std::vector<double> micros; // per decision of seat 1
+    double slowest = -1;
+    StrongView slowestView;     // to time it again, alone
+    double buildMillis = 0;
+};
+
+ComputerMove choose(Policy policy, const StrongBrain &brain, const Game &game)
+{
+    switch (policy) {
+    case Policy::Classic:
+        return cplay(game.diceCount(), game.diceTable(), game.player(game.currentSeat()).turnPoints);
+    case Policy::Expected:
+        return expectedplay(brain, game.strongView());
+    case Policy::Strong:
+        break;
+    }
+    return strongplay(brain, game.strongView());
+}
+
+// Processor time of this thread, so that other programs on the machine do not count.
+double threadMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+Result play(int n, int target, int games, Policy side, Policy rival)
+{
+    Result r;
+    const auto built = Clock::now();
+    const StrongBrain brain(n, target);
+    r.buildMillis = std::chrono::duration<double, std::milli>(Clock::now() - built).count();
+    const QByteArray options = "n+f+" + QByteArray::number(target) + "+" + QByteArray::number(n) + "+Bench";
+
+    for (int g = 0; g < games; ++g) {
+        TwoSeats seats;
+        StartingRandom random;
+        random.state = uint32_t(1000003u * unsigned(g / 2) + 17u); // both starts see the same seeds
+        Game game(seats, random);
+        game.setTurnPause(0);
+        // The measured side sits in seat 1; the drawn seat's successor starts.
+        random.forced = g % 2 == 0 ? 5 : 0;
+        game.startgame(1, options);
+        for (int steps = 0; game.running(); ++steps) {
+            if (steps > 1000000) {
+                std::fprintf(stderr, "game %d does not end\n", g);
+                std::exit(1);
+            }
+            if (game.phase() != Game::Phase::TurnOpen) {
+                game.delayTimer();
+                continue;
+            }
+            const int seat = game.currentSeat();
+            ComputerMove move;
+            if (seat == 1) {
+                const double t0 = threadMicros();
+                move = choose(side, brain, game);
+                r.micros.push_back(threadMicros() - t0);
+                if (r.micros.back() > r.slowest) r.slowest = r.micros.back(), r.slowestView = game.strongView();
+            } else {
+                move = choose(rival, brain, game);
+            }
+            const QByteArray s = QByteArray::number(seat);
+            for (int d : move.selections)
+                game.usedice(seat, s + "+" + QByteArray::number(d));
+            if (move.action == ComputerMove::ThrowAgain)
+                game.throwdice(seat, s);
+            else
+                game.turndone(seat, s);
+        }
+        ++r.games;
+        r.wins += seats.winner == 1;
+    }
+    // A busy machine stretches single decisions: time the slowest one again, best of 20.
+    double best = 1e300;
+    for (int i = 0; i < 20; ++i) {
+        const double t0 = threadMicros();
+        const StrongView &v = r.slowestView;
+        if (side == Policy::Classic)
+            cplay(v.n, v.dice, v.turnPoints);
+        else if (side == Policy::Expected)
+            expectedplay(brain, v);
+        else
+            strongplay(brain, v);
+        best = std::min(best, threadMicros() - t0);
+    }
+    r.slowest = best;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the game's timers need one, though nothing waits for them
+    int games = 10000, target = 10000;
+    std::vector<int> diceCounts{5, 6};
+    Policy rival = Policy::Classic, side = Policy::Strong;
+    const char *rivalName = "classic", *sideName = "strong";
+    auto policy = [](const std::string &name) {
+        return name == "expected" ? Policy::Expected : name == "strong" ? Policy::Strong : Policy::Classic;
+    };
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        if (opt == "--games") {
+            games = std::max(2, std::atoi(argv[i + 1]));
+        } else if (opt == "--target") {
+            target = std::atoi(argv[i + 1]);
+        } else if (opt == "--dice") {
+            diceCounts = {std::atoi(argv[i + 1]) == 6 ? 6 : 5};
+        } else if (opt == "--rival") {
+            rivalName = argv[i + 1];
+            rival = policy(rivalName);
+        } else if (opt == "--player") {
+            sideName = argv[i + 1];
+            side = policy(sideName);
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    std::printf("%s against %s, target %d, %d games per dice count, starts alternating\n", sideName,
+                rivalName, target, games);
+    for (int n : diceCounts) {
+        Result r = play(n, target, games, side, rival);
+        const double p = double(r.wins) / r.games;
+        const double half = 1.96 * std::sqrt(p * (1 - p) / r.games);
+        std::sort(r.micros.begin(), r.micros.end());
+        const double median = r.micros[r.micros.size() / 2];
+        const double p99 = r.micros[r.micros.size() * 99 / 100];
+        std::printf("%d dice: %s wins %d of %d = %.1f %% (95 %% interval %.1f-%.1f %%)\n", n, sideName,
+                    r.wins, r.games, 100 * p, 100 * (p - half), 100 * (p + half));
+        std::printf("        %zu decisions: median %.1f us, 99th percentile %.1f us, max %.1f us (that one "
+                    "alone: %.1f us); tables %.1f ms\n",
+                    r.micros.size(), median, p99, r.micros.back(), r.slowest, r.buildMillis);
+    }
+    for (int n : {5, 6}) {
+        const auto t0 = Clock::now();
+        const StrongBrain brain(n, 20000);
+        std::printf("tables for %d dice, target 20000: %.1f ms\n", n,
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return 0;
+}
