@@ -84,8 +84,10 @@ void TestChatWindow::receivedLine_data()
                                            << " hi" << white;
     QTest::newRow("unreadable colour: white") << QByteArray("Bob chats: hi|teal") << "Bob chats:"
                                               << " hi" << white;
-    QTest::newRow("only the first bar") << QByteArray("Bob chats: a|b|clRed") << "Bob chats:"
-                                        << " a" << white;
+    QTest::newRow("a typed bar stays") << QByteArray("Bob chats: a|b|clRed") << "Bob chats:"
+                                       << " a|b" << QColor(255, 0, 0);
+    QTest::newRow("bars, unreadable colour") << QByteArray("Bob chats: a|b|teal") << "Bob chats:"
+                                             << " a" << white;
     QTest::newRow("explicit white") << QByteArray("Bob chats: hi|clWhite") << "Bob chats:"
                                     << " hi" << white;
     QTest::newRow("silver stays") << QByteArray("Bob chats: hi|clSilver") << "Bob chats:"

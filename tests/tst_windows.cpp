@@ -335,8 +335,6 @@ void TestWindows::phraseEditor()
         edit(3)->clear();
         QTest::keyClicks(edit(3), QString(60, u'x'));
         QCOMPARE(edit(3)->text(), QString(50, u'x'));
-        QTest::keyClicks(edit(5), "|a|b|");
-        QCOMPARE(edit(5)->text(), "Brilliant!ab"); // "|" would cut the text short for every receiver
         edit(4)->setText(QStringLiteral("2+2=4"));
         // Closing any other way keeps the old phrases.
         editor.close();

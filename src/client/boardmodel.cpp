@@ -174,8 +174,14 @@ void BoardModel::chatrecieved(const QByteArray &data)
     QByteArray text = data;
     const qsizetype bar = data.indexOf('|');
     if (bar >= 0) {
-        text = data.left(bar);
-        colour = colortext::fromText(QString::fromLatin1(data.mid(bar + 1))).value_or(colortext::White);
+        // The sender's colour follows the last bar, so a bar the player typed stays in the text.
+        const qsizetype last = data.lastIndexOf('|');
+        if (const auto tail = colortext::fromText(QString::fromLatin1(data.mid(last + 1)))) {
+            text = data.left(last);
+            colour = *tail;
+        } else {
+            text = data.left(bar);
+        }
     }
     say(cp1252::decode(text), colour);
 }

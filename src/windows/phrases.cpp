@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 Tphrases::Tphrases(QWidget *parent)
@@ -36,11 +35,6 @@ Tphrases::Tphrases(QWidget *parent)
         QLineEdit *edit = new QLineEdit(ground);
         edit->setObjectName(QStringLiteral("phrase%1").arg(n));
         edit->setMaxLength(MaxLength);
-        // A "|" would end the text early for every receiver (it starts the colour field).
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^|]*")), edit));
-        edit->setToolTip(
-            QStringLiteral("Up to %1 characters; the bar character | cannot be sent.").arg(MaxLength));
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 46);
         // Button 10 is the one under the 0 key.
         auto *label = new QLabel(QStringLiteral("Phrase Button %1:").arg(n % 10), ground);
