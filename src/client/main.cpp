@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <memory>
 
@@ -60,7 +61,17 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &chat, [&] {
         gamestartform = std::make_unique<Tgamestartform>(&chat);
         chat.setGameStartWindow(gamestartform.get());
-        tally = std::make_unique<Ttallylist>(recordsDirectory(options.programDir));
+        // A box of the tally's (a damaged file, a failed save) may open while a game message is
+        // handled: the queue waits for it, as it does for the player window's own boxes.
+        const auto heldBox = [&link](QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                     QMessageBox::StandardButtons buttons) {
+            link.hold();
+            QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, parent);
+            const auto answer = QMessageBox::StandardButton(box.exec());
+            link.release();
+            return answer;
+        };
+        tally = std::make_unique<Ttallylist>(recordsDirectory(options.programDir), heldBox);
         tally->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the player window
         connectTally(board, chat, *tally);
 
