@@ -65,7 +65,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 const QByteArray DefaultsText = "[Vindle]\r\nTextsize=8\r\nTop=3\r\nLeft=3\r\nWidth=654\r\nHeight=526\r\n"
                                 "Textcolor=clTeal\r\nActioncolor=clBlack\r\nDicecount=1\r\nBotspeed=750\r\n"
                                 "Mondle=f\r\nPlaysounds=true\r\nThrow=false\r\nEndturnalert=true\r\n"
-                                "Turnsound=2\r\nChanges=1\r\n";
+                                "Turnsound=2\r\nChanges=1\r\nComputerPlayer=classic\r\n";
 
 } // namespace
 
@@ -229,6 +229,10 @@ private slots:
         QTest::newRow("Dicecount 5") << QByteArray("Dicecount=5") << loaded();
         QTest::newRow("Dicecount 1") << QByteArray("Dicecount=1") << loaded();
         QTest::newRow("Changes 0") << QByteArray("Changes=0") << loaded();
+        QTest::newRow("ComputerPlayer strong") << QByteArray("ComputerPlayer=Strong") << loaded([](Settings &s) {
+            s.strongComputer = true;
+        });
+        QTest::newRow("ComputerPlayer other") << QByteArray("ComputerPlayer=hard") << loaded();
         QTest::newRow("Botspeed 900, Turnsound 7") << QByteArray("Botspeed=900\nTurnsound=7") << loaded();
         QTest::newRow("Botspeed 500, Turnsound 0")
             << QByteArray("Botspeed=500\nTurnsound=0") << loaded([](Settings &s) {

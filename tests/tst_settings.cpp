@@ -6,6 +6,7 @@
 #include "client/wiring.h"
 #include "windows/tallylist.h"
 #include "server/randomsource.h"
+#include "server/tserver.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ void TestSettings::optionsSurviveARestart()
         s.trigger("throw");
         s.trigger("EndTurnAlert1");
         s.trigger("N12");
+        s.trigger("StrongComputer1");
         s.rec.colour = QColor(Qt::red);
         s.trigger("TextColor1");
         s.rec.colour = std::nullopt; // a cancelled action colour still saves, unchanged
@@ -119,6 +121,13 @@ void TestSettings::optionsSurviveARestart()
     // What follows an option follows the restored menu item too.
     QCOMPARE(s.w.board.turnSounds(), int(BoardModel::New));
     QVERIFY(s.w.board.throwStraight());
+    QVERIFY(s.checked("StrongComputer1"));
+    TServer server(random);
+    s.w.view.attachServer(&server);
+    QCOMPARE(server.game().computerPlayer(), ComputerPlayer::Strong);
+    QCOMPARE(server.botSpeed(), 1000);
+    s.trigger("ClassicComputer1");
+    QCOMPARE(server.game().computerPlayer(), ComputerPlayer::Classic);
     s.w.handle("CMD_rolldice+2");
     QVERIFY(s.rec.sounds.isEmpty());
 }

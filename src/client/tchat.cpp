@@ -109,6 +109,7 @@ void Tchat::attachServer(TServer *gameServer)
 {
     server = gameServer;
     server->setBotSpeed(botSpeed());
+    server->setComputerPlayer(StrongComputer1->isChecked() ? ComputerPlayer::Strong : ComputerPlayer::Classic);
     connect(server, &TServer::scoringWrong, this,
             [this](const QString &text) { messageBox(QMessageBox::Warning, text); });
 }
@@ -175,6 +176,21 @@ void Tchat::buildMenus()
         connect(a, &QAction::toggled, this, [this, ms = ms](bool on) {
             // Only the hosted server's computer player follows it; nothing goes over the network.
             if (on && server) server->setBotSpeed(ms);
+        });
+        connect(a, &QAction::triggered, this, &Tchat::settingsChanged);
+    }
+
+    // The hosted server's computer player; a joined copy plays against its host's choice.
+    computerMenu = opts->addMenu(QStringLiteral("Computer Player"));
+    computerMenu->setObjectName(QStringLiteral("ComputerPlayer1"));
+    auto *computerGroup = new QActionGroup(this);
+    ClassicComputer1 = check(computerMenu, "ClassicComputer1", QStringLiteral("Classic"), true);
+    StrongComputer1 = check(computerMenu, "StrongComputer1", QStringLiteral("Strong"), false);
+    for (QAction *a : {ClassicComputer1, StrongComputer1}) {
+        computerGroup->addAction(a);
+        connect(a, &QAction::toggled, this, [this, a](bool on) {
+            if (on && server)
+                server->setComputerPlayer(a == StrongComputer1 ? ComputerPlayer::Strong : ComputerPlayer::Classic);
         });
         connect(a, &QAction::triggered, this, &Tchat::settingsChanged);
     }

@@ -200,6 +200,9 @@ private:
     QAction *Normal1 = nullptr;
     QAction *Fast1 = nullptr;
     QAction *throwStraight = nullptr; // "Throw Dice Straight", object name "throw"
+    QMenu *computerMenu = nullptr;    // "Computer Player", only where this copy hosts
+    QAction *ClassicComputer1 = nullptr;
+    QAction *StrongComputer1 = nullptr;
     QAction *EndTurnAlert1 = nullptr;
     std::array<QAction *, 4> textSizeItems{}; // N8, N10, N12, N14
     QAction *ScrollOff1 = nullptr;

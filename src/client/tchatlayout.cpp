@@ -10,6 +10,7 @@
 #include "client/boardmodel.h"
 
 #include <QFrame>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 
@@ -311,5 +312,6 @@ void Tchat::showBoard()
     light_turn->setVisible(board.turnLightShown());
     button_start->setVisible(board.startButtonShown());
     StartGame1->setEnabled(board.startMenuEnabled());
+    computerMenu->setEnabled(board.isHost());
     JustWatch1->setChecked(board.ownWatching());
 }

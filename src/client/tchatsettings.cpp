@@ -61,6 +61,7 @@ Settings Tchat::currentSettings(const QRect &frame) const
     s.throwStraight = throwStraight->isChecked();
     s.endTurnAlert = EndTurnAlert1->isChecked();
     s.botSpeed = botSpeed();
+    s.strongComputer = StrongComputer1->isChecked();
     s.changesAcknowledged = true; // saving records that the notice was seen
     return s;
 }
@@ -84,6 +85,7 @@ void Tchat::applySettings(const Settings &s)
     throwStraight->setChecked(s.throwStraight);
     EndTurnAlert1->setChecked(s.endTurnAlert);
     setBotSpeed(s.botSpeed);
+    (s.strongComputer ? StrongComputer1 : ClassicComputer1)->setChecked(true);
     // The notice only ever appears here; its own button hides it.
     if (!s.changesAcknowledged) panel_changes->show();
 }

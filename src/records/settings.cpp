@@ -112,6 +112,7 @@ Settings readSettings(const IniFile &file)
     const QString botSpeed = readText(file, "Botspeed", "750");
     s.botSpeed = botSpeed == u"1000" ? 1000 : botSpeed == u"500" ? 500 : 750;
     s.changesAcknowledged = readText(file, "Changes", "0") != u"0";
+    s.strongComputer = readText(file, "ComputerPlayer", "classic").compare(u"strong", Qt::CaseInsensitive) == 0;
     s.lobbyInstaller = readText(file, "Lobbyinstaller", DefaultLobbyInstaller);
     s.lobbyProgram = readText(file, "Lobbyprogram", "");
     return s;
@@ -140,6 +141,8 @@ QString writeSettings(IniFile &file, const Settings &s)
     set("Turnsound", QString::number(s.turnSound));
     // Any save means the player has seen the scoring-changes notice.
     set("Changes", QStringLiteral("1"));
+    // Newer than the rest; copies that do not know it leave it alone.
+    set("ComputerPlayer", s.strongComputer ? QStringLiteral("strong") : QStringLiteral("classic"));
     return saveOrError(file);
 }
 

@@ -28,6 +28,7 @@ struct Settings {
     int botSpeed = 750; // milliseconds: 500, 750 or 1000
     bool changesAcknowledged = false;
     // Read only: set by hand or by an installer, never written by the program.
+    bool strongComputer = false; // the hosted server's computer player: classic or strong
     QString lobbyInstaller = QString::fromLatin1(DefaultLobbyInstaller); // the lobby's setup download
     QString lobbyProgram; // the installed lobby program; empty: where the platform keeps it
 
