@@ -265,6 +265,28 @@ private slots:
                  (QByteArrayList{"CMD_playerdisconnected+2+B", "CMD_chat+C chats: honest|clRed"}));
     }
 
+    // A peer that keeps many requests waiting (within the limit) is served about once a round,
+    // so it cannot make everyone else wait for its whole backlog.
+    void busyPeerWaitsItsTurn()
+    {
+        FakeTable t;
+        FakePeer &a = t.join("A");
+        FakePeer &b = t.join("B");
+        t.clearAll();
+        QByteArray spam;
+        for (int i = 0; i < TServer::MaxQueued; ++i)
+            spam += "CMD_chat+2+spam|clRed" + T;
+        b.write(spam);
+        a.request("CMD_chat+1+honest|clRed");
+        int ticks = 0;
+        while (!b.received.contains("CMD_chat+A chats: honest|clRed") && ticks < 100) {
+            t.server.socktimerTimer();
+            ++ticks;
+        }
+        QCOMPARE(ticks, TServer::BurstQueued + 1);
+        QVERIFY(!b.closed);
+    }
+
     // A connection that has not logged in when its time is up is closed and its seat freed.
     void loginDeadline_data()
     {

@@ -226,12 +226,11 @@ void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
         if (!link.pending.isEmpty()) m = std::exchange(link.pending, QByteArray()) + m;
         start = end + 1;
         if (m.isEmpty()) continue; // would be ignored anyway: not worth a tick
-        if (link.queued == MaxQueued) {
+        if (link.queue.size() == MaxQueued) {
             over = true;
             break;
         }
-        queue.append({std::move(m), s, link.serial});
-        ++link.queued;
+        enqueue(s, std::move(m));
     }
     if (!over) {
         if (link.pending.size() + (bytes.size() - start) > MaxPending)
@@ -239,7 +238,7 @@ void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
         else
             link.pending.append(bytes.constData() + start, bytes.size() - start);
     }
-    if (!queue.isEmpty()) startSocktimer();
+    if (queuedTotal > 0) startSocktimer();
     if (over) drop(conn);
 }
 
@@ -299,15 +298,45 @@ void TServer::startSocktimer()
     socktimer.start(int(std::clamp<qint64>(wait, 0, 10)));
 }
 
+// A connection's messages keep the order in which they arrived as long as it sends no more
+// than a short burst while it has requests waiting. Past that, each further message gets one tag
+// step, so a busy connection is served about once a round among the busy ones and cannot hold
+// the others up for its whole backlog.
+void TServer::enqueue(int seat, QByteArray message)
+{
+    Link &link = links[seat];
+    quint64 tag = virtualTime;
+    if (link.queue.isEmpty()) {
+        link.burstLeft = BurstQueued - 1;
+    } else if (link.burstLeft > 0) {
+        tag = link.lastTag;
+        --link.burstLeft;
+    } else {
+        tag = link.lastTag + 1;
+    }
+    link.lastTag = tag;
+    link.queue.append({std::move(message), seat, link.serial, tag, arrivals++});
+    ++queuedTotal;
+}
+
 void TServer::socktimerTimer()
 {
     socktimer.stop();
-    if (queue.isEmpty()) return;
+    if (queuedTotal == 0) return;
     sinceDispatch.restart();
-    const Queued q = queue.takeFirst();
-    if (links[q.seat].serial == q.conn && links[q.seat].queued > 0) --links[q.seat].queued;
+    int next = 0;
+    for (int s = 1; s <= highest; ++s) {
+        if (links[s].queue.isEmpty()) continue;
+        const Queued &head = links[s].queue.first();
+        const Queued *best = next ? &links[next].queue.first() : nullptr;
+        if (!best || head.tag < best->tag || (head.tag == best->tag && head.arrival < best->arrival))
+            next = s;
+    }
+    const Queued q = links[next].queue.takeFirst();
+    --queuedTotal;
+    virtualTime = q.tag;
     dispatch(q);
-    if (!queue.isEmpty()) socktimer.start(10);
+    if (queuedTotal > 0) socktimer.start(10);
 }
 
 // ---- Login deadline -------------------------------------------------------------------------
@@ -432,9 +461,8 @@ void TServer::leave(int seat)
     s.connection = nullptr;
     s.name.clear();
     // What it still had queued would only be dropped at dispatch: spend no tick on it.
-    const quint64 serial = links[seat].serial;
-    queue.removeIf([&](const Queued &q) { return q.seat == seat && q.conn == serial; });
-    if (queue.isEmpty()) socktimer.stop();
+    queuedTotal -= int(links[seat].queue.size());
+    if (queuedTotal == 0) socktimer.stop();
     links[seat] = Link{};
     startLogintimer();
     engine.seatLeft(seat);

@@ -36,6 +36,7 @@ public:
     static constexpr int SeatCount = Game::SeatCount;
     static constexpr int MaxPending = 65536;      // bytes without a terminator before a peer is dropped
     static constexpr int MaxQueued = 64;          // own messages waiting before a peer is dropped
+    static constexpr int BurstQueued = 4;         // a burst that keeps strict arrival order
     static constexpr int LoginDeadlineMs = 30000; // a connection that has not logged in by then is closed
 
     struct Seat {
@@ -100,7 +101,7 @@ public:
     // Read-only state, for the window layer and tests.
     const Seat &seat(int s) const { return seats[s]; }
     int highestSeat() const override { return highest; }
-    int queuedMessages() const { return int(queue.size()); }
+    int queuedMessages() const { return queuedTotal; }
     Game &game() { return engine; }
     const Game &game() const { return engine; }
 
@@ -113,11 +114,15 @@ private:
         QByteArray message;
         int seat;     // seat of the connection it came on
         quint64 conn; // that connection's serial, so a later occupant cannot inherit it
+        quint64 tag;  // place in the dispatch order: lowest tag first, then arrival
+        quint64 arrival;
     };
     struct Link {
         QByteArray pending; // bytes after the last terminator
         quint64 serial = 0;
-        int queued = 0;
+        QList<Queued> queue; // in arrival order
+        quint64 lastTag = 0; // tag of the newest queued message
+        int burstLeft = 0;   // messages still taking lastTag since the queue was last empty
         bool loggedIn = false;
         qint64 loginDue = 0; // on `clock`
     };
@@ -127,6 +132,7 @@ private:
     void sendAll(const QByteArray &bytes, int except = 0) override;
     bool seatConnected(int seat) const override { return seats[seat].connected; }
 
+    void enqueue(int seat, QByteArray message);
     void dispatch(const Queued &q);
     int seatOf(const ServerConnection *conn) const;
     void leave(int seat);
@@ -145,7 +151,9 @@ private:
     std::array<Link, SeatCount + 1> links{};
     quint64 nextSerial = 1;
     int highest = 0;
-    QList<Queued> queue;
+    int queuedTotal = 0;
+    quint64 virtualTime = 0; // tag of the message handled last
+    quint64 arrivals = 0;
     QTimer socktimer;
     QTimer logintimer;
     Game engine;
