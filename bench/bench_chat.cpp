@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -51,13 +52,15 @@ int connectTo(quint16 port)
 
 void sendAll(int fd, const QByteArray &bytes)
 {
-    [[maybe_unused]] auto n = ::send(fd, bytes.constData(), bytes.size(), 0);
+    // A client the server dropped must not end the whole benchmark with SIGPIPE.
+    [[maybe_unused]] auto n = ::send(fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::signal(SIGPIPE, SIG_IGN);
     const QString serverPath =
         argc > 1 ? argv[1] : QCoreApplication::applicationDirPath() + "/../vindle-server";
     const int seconds = argc > 2 ? atoi(argv[2]) : 10;
