@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -148,6 +149,7 @@ private slots:
     void deleteInLookup_data();
     void deleteInLookup();
     void peerThatStopsReadingIsDropped();
+    void listenerOutOfDescriptorsBacksOff();
 };
 
 void TestSock::errorNames_data()
@@ -724,6 +726,38 @@ void TestSock::peerThatStopsReadingIsDropped()
     QVERIFY(lb.serverLog.indexOf(QStringLiteral("disconnect")) <
             lb.serverLog.indexOf(QStringLiteral("2:Socket Closed")));
     QVERIFY(!lb.server->Connected());
+}
+
+// Out of descriptors, the waiting connection stays waiting: the listener must not wake for it
+// again and again, and takes it once descriptors are free.
+void TestSock::listenerOutOfDescriptorsBacksOff()
+{
+    Loopback lb;
+    int accepts = 0;
+    connect(&lb.listener, &TSock::OnAccept, &lb.listener, [&accepts] { ++accepts; });
+    const int raw = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(raw >= 0);
+    const auto closeRaw = qScopeGuard([raw] { ::close(raw); });
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(lb.listener.localPort());
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(raw, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
+
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    QVERIFY(lowestFree >= 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = rlim_t(lowestFree); // no descriptor can be made now
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    QTest::qWait(350);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    QVERIFY2(accepts >= 1 && accepts <= 350 / TSock::AcceptBackoffMs + 2,
+             qPrintable(QString::number(accepts)));
+    QVERIFY(lb.server.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(lb.server, Patience);
 }
 
 QTEST_GUILESS_MAIN(TestSock)
