@@ -65,7 +65,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 const QByteArray DefaultsText = "[Vindle]\r\nTextsize=8\r\nTop=3\r\nLeft=3\r\nWidth=654\r\nHeight=526\r\n"
                                 "Textcolor=clTeal\r\nActioncolor=clBlack\r\nDicecount=1\r\nBotspeed=750\r\n"
                                 "Mondle=f\r\nPlaysounds=true\r\nThrow=false\r\nEndturnalert=true\r\n"
-                                "Turnsound=2\r\nChanges=1\r\nComputerPlayer=classic\r\n";
+                                "Turnsound=2\r\nChanges=1\r\nComputerPlayer=classic\r\nLastname=\r\n"
+                                "Lasthost=\r\n";
 
 } // namespace
 
@@ -254,6 +255,11 @@ private slots:
                    s.lobbyInstaller = QStringLiteral("http://127.0.0.1:8080/lobby/setup.sh");
                    s.lobbyProgram = QStringLiteral("/opt/lobby/run");
                });
+        QTest::newRow("last game") << QByteArray("Lastname=Anna|B\nLasthost=game.example.org")
+                                   << loaded([](Settings &s) {
+                                          s.lastName = QStringLiteral("Anna|B");
+                                          s.lastHost = QStringLiteral("game.example.org");
+                                      });
         QTest::newRow("phrases") << QByteArray("Phrase1=\nPhrase3=Wow, WTG!\nPhrase10=last")
                                  << loaded([](Settings &s) {
                                         s.phrases[2] = QStringLiteral("Wow, WTG!");
@@ -278,6 +284,21 @@ private slots:
         IniFile ini(path);
         QCOMPARE(writeSettings(ini, Settings{}), QString());
         QCOMPARE(readAll(path), DefaultsText);
+    }
+
+    void lastGameSurvivesWindowSaves()
+    {
+        // Written before any other setting; the window's saves, which carry no name, keep it.
+        const QString path = pathOf("lastgame.ini");
+        QFile::remove(path);
+        IniFile dialog(path);
+        QCOMPARE(writeLastGame(dialog, "Anna", "10.0.0.5"), QString());
+        QCOMPARE(writeLastGame(dialog, "Bob", QString()), QString()); // hosting keeps the address
+        IniFile window(path);
+        QCOMPARE(writeSettings(window, Settings{}), QString());
+        const Settings read = ::readSettings(IniFile(path));
+        QCOMPARE(read.lastName, "Bob");
+        QCOMPARE(read.lastHost, "10.0.0.5");
     }
 
     void normalSpeedWrittenBack()

@@ -17,6 +17,7 @@ private slots:
     void secondCopyAsksFirst();
     void staleSocketIsReplaced();
     void freeAgainAfterFirstEnds();
+    void freeAfterRelease();
     void secondProgramExitsAtOnce();
 
 private:
@@ -61,6 +62,18 @@ void TestSingleInstance::freeAgainAfterFirstEnds()
     }
     SingleInstance again(socketName("c"));
     QVERIFY(again.claim());
+}
+
+void TestSingleInstance::freeAfterRelease()
+{
+    // A copy about to start its successor lets go while it still runs.
+    SingleInstance first(socketName("d"));
+    QVERIFY(first.claim());
+    first.release();
+    SingleInstance next(socketName("d"));
+    QVERIFY(next.claim());
+    SingleInstance third(socketName("d"));
+    QVERIFY(!third.claim());
 }
 
 void TestSingleInstance::secondProgramExitsAtOnce()

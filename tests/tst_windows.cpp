@@ -8,6 +8,7 @@
 #include "server/tserver.h"
 #include "windowfixture.h"
 #include "windows/about.h"
+#include "windows/connectdialog.h"
 #include "windows/download.h"
 #include "windows/help.h"
 #include "windows/phrases.h"
@@ -181,6 +182,11 @@ private slots:
     void stopDownload();
     void playWithOthers_data();
     void playWithOthers();
+    void connectDialogChecks_data();
+    void connectDialogChecks();
+    void hostOrJoinFromMenu_data();
+    void hostOrJoinFromMenu();
+    void joinAtLine();
 
 private:
     RandomSource random{1};
@@ -626,6 +632,128 @@ void TestWindows::playWithOthers()
         QVERIFY(!d.window->isVisible());
         QVERIFY(w.view.isVisible());
     }
+}
+
+void TestWindows::connectDialogChecks_data()
+{
+    QTest::addColumn<bool>("hosting");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("problem"); // empty: accepted
+    QTest::newRow("join") << false << " Anna " << " 10.0.0.5 " << "";
+    QTest::newRow("a bar is allowed") << false << "A|nna" << "host.example" << "";
+    QTest::newRow("host needs no address") << true << "Anna" << "" << "";
+    QTest::newRow("empty name") << false << "  " << "10.0.0.5" << "Please enter your name.";
+    QTest::newRow("plus in name") << true << "An+na" << "" << "A name may not contain \"+\" or \"\u00ff\".";
+    QTest::newRow("terminator in name") << false << "Ann\u00ff" << "10.0.0.5"
+                                        << "A name may not contain \"+\" or \"\u00ff\".";
+    QTest::newRow("empty address") << false << "Anna" << " " << "Please enter the address of the game's host.";
+    QTest::newRow("space in address") << false << "Anna" << "10.0 .0.5" << "An address has no spaces in it.";
+}
+
+void TestWindows::connectDialogChecks()
+{
+    QFETCH(bool, hosting);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(QString, problem);
+    ConnectDialog dialog(hosting ? ConnectDialog::Host : ConnectDialog::Join, {}, {});
+    dialog.show();
+    child<QLineEdit>(dialog, "edit_name")->setText(name);
+    QCOMPARE(dialog.findChild<QLineEdit *>("edit_host") != nullptr, !hosting);
+    if (!hosting) child<QLineEdit>(dialog, "edit_host")->setText(address);
+    for (auto *edit : dialog.findChildren<QLineEdit *>())
+        QVERIFY(!edit->accessibleName().isEmpty());
+    auto *ok = child<QPushButton>(dialog, "button_ok");
+    QCOMPARE(ok->text(), hosting ? "Host" : "Join");
+    QCOMPARE(child<QPushButton>(dialog, "button_cancel")->text(), "Cancel");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(dialog.result(), problem.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
+    QCOMPARE(dialog.isVisible(), !problem.isEmpty());
+    if (!problem.isEmpty()) QCOMPARE(labelText(dialog, "label_problem"), problem);
+    // The field caps what the wire and the board can take.
+    child<QLineEdit>(dialog, "edit_name")->setText(QString(30, u'x'));
+    QCOMPARE(dialog.name().size(), ConnectDialog::MaxNameLength);
+}
+
+void TestWindows::hostOrJoinFromMenu_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("inGame");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("expected"); // empty: nothing started
+    QTest::newRow("join") << "JoinGame1" << false << QMessageBox::Yes
+                          << QStringList{"release", "start Bob|10.0.0.5|join"};
+    QTest::newRow("host") << "HostGame1" << false << QMessageBox::Yes
+                          << QStringList{"release", "start Bob|127.0.0.1|true"};
+    QTest::newRow("leave the game") << "JoinGame1" << true << QMessageBox::Yes
+                                    << QStringList{"release", "start Bob|10.0.0.5|join"};
+    QTest::newRow("stay in the game") << "HostGame1" << true << QMessageBox::No << QStringList{};
+}
+
+void TestWindows::hostOrJoinFromMenu()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, inGame);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, expected);
+    QTemporaryDir programDir;
+    {
+        // The last game played: its name is offered, its address too.
+        IniFile ini(QDir(programDir.path()).filePath(SettingsFile));
+        QCOMPARE(writeLastGame(ini, "Anna", "10.0.0.5"), QString());
+    }
+    Recorder rec;
+    rec.answer = answer;
+    QStringList events;
+    ClientOptions options = testOptions({"Anna"}, 1, 1, rec);
+    options.programDir = programDir.path();
+    options.releaseGuard = [&events] { events << "release"; };
+    options.restart = [&events](const QStringList &arguments) {
+        events << "start " + arguments.join(u'|');
+        return true;
+    };
+    LoopWindow w(random, options);
+    w.view.show();
+    if (inGame) {
+        seatAs(w, 1);
+        w.handle(ThreeSeated);
+    }
+
+    w.action(item)->trigger();
+    auto *dialog = w.view.findChild<ConnectDialog *>();
+    QCOMPARE(rec.boxes, inGame ? QStringList{"Leave the current game?"} : QStringList{});
+    if (expected.isEmpty()) {
+        QVERIFY(!dialog);
+        QVERIFY(!w.view.isClosed());
+        return;
+    }
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->name(), "Anna");
+    if (item == "JoinGame1") QCOMPARE(dialog->address(), "10.0.0.5");
+    child<QLineEdit>(*dialog, "edit_name")->setText("Bob");
+    QTest::mouseClick(child<QPushButton>(*dialog, "button_ok"), Qt::LeftButton);
+    QCOMPARE(events, expected);
+    QVERIFY(w.view.isClosed());
+    const Settings saved = readSettings(IniFile(QDir(programDir.path()).filePath(SettingsFile)));
+    QCOMPARE(saved.lastName, "Bob");
+    QCOMPARE(saved.lastHost, "10.0.0.5");
+}
+
+void TestWindows::joinAtLine()
+{
+    const QList<QHostAddress> addresses = {
+        QHostAddress("127.0.0.1"),     QHostAddress("192.168.1.20"), QHostAddress("::1"),
+        QHostAddress("fe80::1%eth0"),  QHostAddress("2001:db8::5"),  QHostAddress("10.0.0.3"),
+        QHostAddress("192.168.1.20"),
+    };
+    QCOMPARE(connectdialog::joinAtLine(addresses, 7772),
+             "Others can join you at: 192.168.1.20, 10.0.0.3 or 2001:db8::5 (port 7772).");
+    QCOMPARE(connectdialog::joinAtLine({QHostAddress("10.1.2.3")}, 7772),
+             "Others can join you at: 10.1.2.3 (port 7772).");
+    const QString none = connectdialog::joinAtLine({QHostAddress("127.0.0.1"), QHostAddress("::1")}, 7772);
+    QCOMPARE(none, "This computer has no network address, so only players on this computer can join you "
+                   "(port 7772).");
 }
 
 QTEST_MAIN(TestWindows)

@@ -32,4 +32,9 @@ struct ClientOptions {
     std::function<void(const QUrl &url)> openUrl;
     // Receives the name of each sound instead of the speakers.
     std::function<void(const QString &name)> soundSink;
+    // Starts the program anew with these command-line parameters (the host and join dialogs);
+    // false when it could not be started. Empty: this executable, detached.
+    std::function<bool(const QStringList &arguments)> restart;
+    // Gives up the one-copy-per-user guard just before the new copy starts, so it is not refused.
+    std::function<void()> releaseGuard;
 };

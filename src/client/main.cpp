@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     options.arguments = QApplication::arguments().mid(1);
     options.programDir = QApplication::applicationDirPath();
     options.runtimeDir = QFileInfo(SingleInstance::defaultName()).absolutePath();
+    // A game hosted or joined from the menu starts a new copy, which must find the guard free.
+    options.releaseGuard = [&guard] { guard.release(); };
 
     // The window first, then the server, which exists in every copy but listens only when hosting.
     GameLink link;

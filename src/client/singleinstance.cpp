@@ -58,6 +58,14 @@ bool SingleInstance::claim()
     return true;
 }
 
+void SingleInstance::release()
+{
+    if (!server) return;
+    server->close(); // also removes the socket file
+    delete server;
+    server = nullptr;
+}
+
 void SingleInstance::acceptKnock()
 {
     while (QLocalSocket *socket = server->nextPendingConnection()) {

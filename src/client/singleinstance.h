@@ -21,6 +21,9 @@ public:
     // True when this is the first copy (it then listens until destroyed). False when another copy
     // runs; that copy has been asked to show itself. A stale socket of a crashed copy is replaced.
     bool claim();
+    // Stops listening, so that a copy started next claims the guard (a restart with other
+    // parameters). This copy answers no further starts.
+    void release();
 
 signals:
     // Another copy was started and asks this one to show its window.

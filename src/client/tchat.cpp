@@ -3,6 +3,7 @@
 
 #include "client/boardart.h"
 #include "client/boardmodel.h"
+#include "client/botchatter.h"
 #include "client/chatinput.h"
 #include "client/chatview.h"
 #include "client/colortext.h"
@@ -11,16 +12,19 @@
 #include "records/inifile.h"
 #include "records/settings.h"
 #include "server/tserver.h"
+#include "windows/connectdialog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 
 namespace
@@ -134,6 +138,11 @@ void Tchat::buildMenus()
     StartGame1 = item(file, "StartGame1", QStringLiteral("Start Game"));
     StartGame1->setEnabled(false);
     connect(StartGame1, &QAction::triggered, this, &Tchat::StartGame1Click);
+    file->addSeparator();
+    QAction *HostGame1 = item(file, "HostGame1", QStringLiteral("Host a Game..."));
+    connect(HostGame1, &QAction::triggered, this, &Tchat::HostGame1Click);
+    QAction *JoinGame1 = item(file, "JoinGame1", QStringLiteral("Join a Game..."));
+    connect(JoinGame1, &QAction::triggered, this, &Tchat::JoinGame1Click);
     file->addSeparator();
     QAction *Exit1 = item(file, "Exit1", QStringLiteral("Exit"), Qt::Key_F4);
     connect(Exit1, &QAction::triggered, this, &Tchat::close);
@@ -293,6 +302,76 @@ void Tchat::buildMenus()
     mychat->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mychat, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { inputPopup->popup(mychat->mapToGlobal(pos)); });
+}
+
+void Tchat::HostGame1Click()
+{
+    offerGame(true);
+}
+
+void Tchat::JoinGame1Click()
+{
+    offerGame(false);
+}
+
+bool Tchat::gameInProgress() const
+{
+    if (!board.connected()) return false;
+    // A turn under way, or a person (not the computer, not an empty seat) at the table.
+    if (board.currentSeat() != 0 && !board.bannerShown()) return true;
+    for (int s = 1; s <= 6; ++s) {
+        const BoardModel::Seat &seat = board.seat(s);
+        if (s != board.ownSeat() && seat.name != seat.resetName && seat.name != QLatin1String(botchatter::EmptySeat))
+            return true;
+    }
+    return false;
+}
+
+void Tchat::offerGame(bool hosting)
+{
+    if (gameInProgress() &&
+        messageBox(QMessageBox::Question, QStringLiteral("Leave the current game?"),
+                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // The remembered values, read now: the settings may not have been loaded in this run.
+    const QString path = settingsPath();
+    const Settings last = path.isEmpty() ? Settings{} : readSettings(IniFile(path));
+    QString name = last.lastName;
+    if (name.isEmpty()) name = board.connected() ? board.ownName() : QString();
+    if (name.isEmpty() || name == QLatin1String("You"))
+        name = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    const QString host = last.lastHost.isEmpty() ? QStringLiteral("127.0.0.1") : last.lastHost;
+
+    auto *dialog = new ConnectDialog(hosting ? ConnectDialog::Host : ConnectDialog::Join, name, host, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const QString path = settingsPath();
+        if (!path.isEmpty()) {
+            IniFile file(path);
+            const QString error = writeLastGame(file, dialog->name(), dialog->address());
+            if (!error.isEmpty()) messageBox(QMessageBox::Warning, error);
+        }
+        restartWith(dialog->arguments());
+    });
+    dialog->open();
+}
+
+void Tchat::restartWith(const QStringList &arguments)
+{
+    // The new copy may host on the same port and claims the guard: this copy lets go of both first,
+    // and keeps its window's place now so that the new copy opens where this one was.
+    link.shutDown();
+    if (server) server->closeAll();
+    keepPlaceOnClosing();
+    runningMarker.reset();
+    if (options.releaseGuard) options.releaseGuard();
+    const bool started = options.restart ? options.restart(arguments)
+                                         : QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    if (!started)
+        messageBox(QMessageBox::Critical,
+                   QStringLiteral("Vindle could not be started again. Please start it yourself and choose the game "
+                                  "from the File menu."));
+    closeWindow();
 }
 
 void Tchat::setPhrases(const QStringList &phrases)

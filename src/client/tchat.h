@@ -58,6 +58,10 @@ public:
     void button_endturnClick();
     void FlatButton1Click(); // the start button on the board
     void StartGame1Click();  // File, "Start Game"
+    // File, "Host a Game..." and "Join a Game...": the dialog, then the program starts anew with
+    // the chosen name and address and this copy ends.
+    void HostGame1Click();
+    void JoinGame1Click();
     // The seat pop-up opens on seat's name label: remembers the seat, enables the items for the host.
     void label_playername2ContextPopup(int seat);
     void RemoveFromGame1Click();
@@ -134,6 +138,9 @@ private:
     void buildKeys();
     bool confirmed(const QString &question);
     void dieDescription(int n);
+    void offerGame(bool hosting);
+    bool gameInProgress() const;
+    void restartWith(const QStringList &arguments);
     // tchatconnection.cpp
     void closeWindow();
     // tchatsettings.cpp

@@ -6,6 +6,9 @@
 #include "client/tchat.h"
 #include "net/sock.h"
 #include "server/tserver.h"
+#include "windows/connectdialog.h"
+
+#include <QNetworkInterface>
 
 void Tchat::processparams()
 {
@@ -29,6 +32,12 @@ void Tchat::processparams()
     board.setIdentity(params[0], params[1]);
     if (params[2] == QLatin1String("true")) {
         if (!hostpress()) return;
+        // Listening everywhere, as a real host does: tell the player what to pass on. A copy told
+        // to listen on chosen addresses only was placed there on purpose and knows them.
+        if (options.listenAddress.isEmpty())
+            addlinetochat(
+                connectdialog::joinAtLine(QNetworkInterface::allAddresses(), server->listeningPort()),
+                colortext::Gray);
     } else {
         joinpress();
     }

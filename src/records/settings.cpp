@@ -115,6 +115,8 @@ Settings readSettings(const IniFile &file)
     s.strongComputer = readText(file, "ComputerPlayer", "classic").compare(u"strong", Qt::CaseInsensitive) == 0;
     s.lobbyInstaller = readText(file, "Lobbyinstaller", DefaultLobbyInstaller);
     s.lobbyProgram = readText(file, "Lobbyprogram", "");
+    s.lastName = readText(file, "Lastname", "");
+    s.lastHost = readText(file, "Lasthost", "");
     return s;
 }
 
@@ -143,6 +145,19 @@ QString writeSettings(IniFile &file, const Settings &s)
     set("Changes", QStringLiteral("1"));
     // Newer than the rest; copies that do not know it leave it alone.
     set("ComputerPlayer", s.strongComputer ? QStringLiteral("strong") : QStringLiteral("classic"));
+    const auto keep = [&](const char *key, const QString &value) {
+        set(key, value.isEmpty() ? file.value(Section, QString::fromLatin1(key)) : value);
+    };
+    keep("Lastname", s.lastName);
+    keep("Lasthost", s.lastHost);
+    return saveOrError(file);
+}
+
+QString writeLastGame(IniFile &file, const QString &name, const QString &host)
+{
+    file.reload();
+    file.setValue(Section, QStringLiteral("Lastname"), name);
+    if (!host.isEmpty()) file.setValue(Section, QStringLiteral("Lasthost"), host);
     return saveOrError(file);
 }
 

@@ -27,6 +27,10 @@ struct Settings {
     bool sixDice = false;
     int botSpeed = 750; // milliseconds: 500, 750 or 1000
     bool changesAcknowledged = false;
+    // The last game the player hosted or joined through the menu; empty: none yet. The window's
+    // own saves leave empty ones alone, so only the host and join dialogs change them.
+    QString lastName;
+    QString lastHost;
     // Read only: set by hand or by an installer, never written by the program.
     bool strongComputer = false; // the hosted server's computer player: classic or strong
     QString lobbyInstaller = QString::fromLatin1(DefaultLobbyInstaller); // the lobby's setup download
@@ -46,6 +50,10 @@ Settings readSettings(const IniFile &file);
 // meanwhile through another IniFile stay), and saves. Empty on success, otherwise
 // "Unable to write to " and the file's full path.
 QString writeSettings(IniFile &file, const Settings &settings);
+
+// The name and (when not empty) the host address of a game started through the menu, whether or
+// not the rest of the settings were ever loaded; same rules as writeSettings.
+QString writeLastGame(IniFile &file, const QString &name, const QString &host);
 
 // The ten phrase keys; same rules as writeSettings.
 QString writePhrases(IniFile &file, const std::array<QString, 10> &phrases);

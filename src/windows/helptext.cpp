@@ -35,16 +35,24 @@ computer: press <b>Start Game</b> on the board and play against Vave, the comput
 internet connection is needed.</p>
 <h3>Hosting a game</h3>
 <p>The host's copy of Vindle runs the game server, which listens on <b>TCP port 7772</b>. Every
-player, the host included, connects to it. To host as NAME:</p>
-<pre>vindle NAME HOST true</pre>
-<p>where HOST is your own address. Other players must be able to reach port 7772 on your computer:
-allow Vindle through your firewall, and if you are behind a router, forward TCP port 7772 to your
-computer. Even a solo game uses this port on your own computer, so the firewall must let Vindle
-listen on it.</p>
+player, the host included, connects to it. Choose <b>File, Host a Game...</b>, enter your name and
+press <b>Host</b>: Vindle starts again as the host, and the chat shows the addresses at which others
+can join you. Other players must be able to reach port 7772 on your computer: allow Vindle through
+your firewall, and if you are behind a router, forward TCP port 7772 to your computer and give the
+others your router's internet address. Even a solo game uses this port on your own computer, so the
+firewall must let Vindle listen on it.</p>
 <h3>Joining a game</h3>
-<pre>vindle NAME HOST join</pre>
-<p>joins the game hosted at HOST (a name or an IP address) as NAME. When the six playing seats are
-taken you watch the game; a full game (sixteen players) turns you away.</p>
+<p>Choose <b>File, Join a Game...</b>, enter your name and the host's address (a name or an IP
+address) and press <b>Join</b>. When the six playing seats are taken you watch the game; a full
+game (sixteen players) turns you away.</p>
+<p>Leaving a game this way ends it for you; Vindle asks first. The name and the address you used
+are offered again next time.</p>
+<h3>From the command line</h3>
+<p>The lobby and scripts start Vindle with three parameters, which is what the menu does too:</p>
+<pre>vindle NAME HOST true
+vindle NAME HOST join</pre>
+<p>The first hosts a game as NAME (HOST is your own address); the second joins the game hosted at
+HOST as NAME. A name may not contain "+".</p>
 <h3>A game without a host player</h3>
 <p>The headless server runs a game that no player hosts, for example on an always-on machine:</p>
 <pre>vindle-server [--port N]</pre>
