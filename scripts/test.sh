@@ -33,7 +33,7 @@ fuzz() {
     tail -n 3
 }
 if [[ "$mode" == "--sanitize" ]]; then
-  fuzz fuzz_server 30 server "the server's splitter and dispatcher"
+  fuzz fuzz_server 30 server "the server through real loopback connections"
   fuzz fuzz_lzrw1 15 lzrw1 "the tally file's decompressor"
   fuzz fuzz_window 20 window "the player window's dispatch"
   fuzz fuzz_colortext 5 colortext "the colour text reader"
