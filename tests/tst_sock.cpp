@@ -111,6 +111,22 @@ struct Loopback {
     }
 };
 
+// A plain blocking client on 127.0.0.1 that the test drives by hand; -1 when it cannot connect.
+int rawConnect(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 class TestSock : public QObject
@@ -703,14 +719,9 @@ void TestSock::deleteInLookup()
 void TestSock::peerThatStopsReadingIsDropped()
 {
     Loopback lb;
-    const int raw = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int raw = rawConnect(lb.listener.localPort());
     QVERIFY(raw >= 0);
     const auto closeRaw = qScopeGuard([raw] { ::close(raw); });
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(lb.listener.localPort());
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::connect(raw, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
     QTRY_VERIFY_WITH_TIMEOUT(lb.server, Patience);
     const qint64 limit = 256 << 10;
     lb.server->setSendLimit(limit);
@@ -735,14 +746,9 @@ void TestSock::listenerOutOfDescriptorsBacksOff()
     Loopback lb;
     int accepts = 0;
     connect(&lb.listener, &TSock::OnAccept, &lb.listener, [&accepts] { ++accepts; });
-    const int raw = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int raw = rawConnect(lb.listener.localPort());
     QVERIFY(raw >= 0);
     const auto closeRaw = qScopeGuard([raw] { ::close(raw); });
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(lb.listener.localPort());
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::connect(raw, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
 
     rlimit saved{};
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);

@@ -5,6 +5,7 @@
 #include "client/assets.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -35,4 +36,20 @@ void BoardGround::paintEvent(QPaintEvent *)
     const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, felt);
+}
+
+BoardGround *feltWindowGround(QWidget *window, const QString &extraStyle)
+{
+    auto *ground = new BoardGround(window);
+    ground->setStyleSheet(
+        QStringLiteral("QLabel { color: #f4fbf9; font-weight: bold; }"
+                       "QLabel#hint { font-weight: normal; }"
+                       "QLineEdit { background: #fbf8f0; color: #10292a; border: 1px solid #0b3536;"
+                       "  border-radius: 3px; padding: 2px 4px; }"
+                       "QLineEdit:focus { border: 2px solid #ffc85a; }") +
+        extraStyle);
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ground);
+    return ground;
 }

@@ -17,3 +17,7 @@ private:
     QPixmap felt;
     bool feltLoaded = false;
 };
+
+// Lays the felt under the whole of a small window of edits (the phrase and connection dialogs),
+// with light bold captions and framed edits that read on it. `extraStyle` adds rules of its own.
+BoardGround *feltWindowGround(QWidget *window, const QString &extraStyle = {});

@@ -32,17 +32,7 @@ ConnectDialog::ConnectDialog(Mode mode, const QString &name, const QString &addr
     setWindowTitle(hosting ? QStringLiteral("Vindle - Host a Game") : QStringLiteral("Vindle - Join a Game"));
     setAccessibleName(windowTitle());
 
-    auto *ground = new BoardGround(this);
-    ground->setStyleSheet(QStringLiteral(
-        "QLabel { color: #f4fbf9; font-weight: bold; }"
-        "QLabel#hint { font-weight: normal; }"
-        "QLabel#label_problem { color: #ffc85a; }"
-        "QLineEdit { background: #fbf8f0; color: #10292a; border: 1px solid #0b3536; border-radius: 3px;"
-        "  padding: 2px 4px; }"
-        "QLineEdit:focus { border: 2px solid #ffc85a; }"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(ground);
+    auto *ground = feltWindowGround(this, QStringLiteral("QLabel#label_problem { color: #ffc85a; }"));
 
     auto *form = new QFormLayout;
     form->setHorizontalSpacing(10);

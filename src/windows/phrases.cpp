@@ -17,16 +17,7 @@ Tphrases::Tphrases(QWidget *parent)
     setAccessibleName(windowTitle());
 
     // The same felt as the player window behind the edits.
-    auto *ground = new BoardGround(this);
-    ground->setStyleSheet(QStringLiteral(
-        "QLabel { color: #f4fbf9; font-weight: bold; }"
-        "QLabel#hint { font-weight: normal; }"
-        "QLineEdit { background: #fbf8f0; color: #10292a; border: 1px solid #0b3536; border-radius: 3px;"
-        "  padding: 2px 4px; }"
-        "QLineEdit:focus { border: 2px solid #ffc85a; }"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(ground);
+    auto *ground = feltWindowGround(this);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
