@@ -260,7 +260,7 @@ void TestTally::damagedFile_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("errorStart");
     QTest::newRow("not compressed") << QByteArray("9\r\n1\r\n0\r\n") << QString();
-    QTest::newRow("cut short") << lzrw1::compress(QByteArray(300, 'x')).chopped(20) << QString();
+    QTest::newRow("cut short") << lzrw1::compress(QByteArray(300, 'x')).chopped(3) << QString();
     QTest::newRow("bad count") << lzrw1::compress("9\r\nlots\r\n") << "The tally file could not be read";
     QTest::newRow("too few cells") << lzrw1::compress("9\r\n2\r\n0\r\nAnn\r\n")
                                    << "The tally file could not be read";
