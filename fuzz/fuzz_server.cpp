@@ -5,6 +5,7 @@
 #include "net/sock.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
+#include "../tests/loopback.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,20 +23,6 @@ namespace
 constexpr int MaxClients = 20; // more than there are seats, so refusals happen too
 constexpr int QueueBound = 16 * TServer::MaxQueued;
 
-int connectTo(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 void resetAndClose(int fd)
 {
@@ -87,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const quint16 port = server.listeningPort();
         std::vector<int> clients; // -1 once closed
         auto join = [&] {
-            if (clients.size() < MaxClients) clients.push_back(connectTo(port));
+            if (clients.size() < MaxClients) clients.push_back(rawConnect(port));
         };
         for (int i = 0; i < 4; ++i)
             join();

@@ -3,6 +3,7 @@
 #include "net/sock.h"
 #include "server/randomsource.h"
 #include "server/tserver.h"
+#include "loopback.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>
@@ -259,16 +260,7 @@ void TestPlayerWindow::joinedOverIPv6_data()
 void TestPlayerWindow::joinedOverIPv6()
 {
     QFETCH(QString, address);
-    {
-        TSock probe;
-        probe.setHostName(QStringLiteral("::1"));
-        probe.setPortName(QStringLiteral("0"));
-        try {
-            probe.setListen(true);
-        } catch (const ESockException &) {
-            QSKIP("this machine has no IPv6 loopback (::1 cannot be listened on)");
-        }
-    }
+    if (!hasIPv6Loopback()) QSKIP("this machine has no IPv6 loopback (::1 cannot be listened on)");
     // The host's own window plays through 127.0.0.1, the guest comes over ::1: the server listens
     // on both loopback addresses, one port, as a real host does on every address.
     Recorder rec;

@@ -1,5 +1,6 @@
 // Tests of TSock over loopback: connection life cycle, buffers, reported texts and name lookups.
 #include "net/sock.h"
+#include "loopback.h"
 #include "net/sockos.h"
 
 #include <QFile>
@@ -65,19 +66,6 @@ QStringList texts(const QList<sockos::Address> &addrs)
     return out;
 }
 
-// Whether ::1 can be listened on here; containers and some CI machines have no IPv6 at all.
-bool hasIPv6Loopback()
-{
-    TSock probe;
-    probe.setHostName(QStringLiteral("::1"));
-    probe.setPortName(QStringLiteral("0"));
-    try {
-        probe.setListen(true);
-    } catch (const ESockException &) {
-        return false;
-    }
-    return true;
-}
 
 // A listener on a loopback address, port 0, a client connected to it and the accepted server side.
 struct Loopback {
@@ -110,22 +98,6 @@ struct Loopback {
         return QTest::qWaitFor([&] { return client->Connected() && server; }, Patience);
     }
 };
-
-// A plain blocking client on 127.0.0.1 that the test drives by hand; -1 when it cannot connect.
-int rawConnect(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 } // namespace
 
