@@ -98,4 +98,27 @@ struct FakeTable {
         for (auto &p : peers)
             p->received.clear();
     }
+    // Seats `players` players, starts a game with `options` from seat 1 and sets every seat to watch,
+    // so the computer plays them all.
+    void startComputerOnlyGame(const QByteArray &options, int players)
+    {
+        for (int i = 1; i <= players; ++i)
+            join("P" + QByteArray::number(i));
+        peers[0]->request("CMD_startgame+" + options + "+P1");
+        pump();
+        for (auto &p : peers)
+            p->request("CMD_justwatch+" + QByteArray::number(p->seat) + "+1");
+        pump();
+    }
+    // Runs the timer that is due next in a computer-only game; false when none is.
+    bool stepComputerGame()
+    {
+        if (game().computerActive())
+            game().computerplayTimer();
+        else if (game().pauseActive())
+            game().delayTimer();
+        else
+            return false;
+        return true;
+    }
 };

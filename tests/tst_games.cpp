@@ -55,24 +55,13 @@ private slots:
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             FakeTable t;
             t.random.state = seed;
-            for (int i = 1; i <= 6; ++i)
-                t.join("P" + QByteArray::number(i));
-            t.peers[0]->request("CMD_startgame+" + options + "+P1");
-            t.pump();
-            for (auto &p : t.peers)
-                p->request("CMD_justwatch+" + QByteArray::number(p->seat) + "+1");
-            t.pump();
+            t.startComputerOnlyGame(options, 6);
 
             std::array<qint32, 7> totals{};
             int steps = 0;
             while (t.game().running()) {
                 QVERIFY2(++steps < 200000, "game did not end");
-                if (t.game().computerActive())
-                    t.game().computerplayTimer();
-                else if (t.game().pauseActive())
-                    t.game().delayTimer();
-                else
-                    QFAIL("nothing drives the game on");
+                if (!t.stepComputerGame()) QFAIL("nothing drives the game on");
                 for (int s = 1; s <= 6; ++s) {
                     QVERIFY(t.game().player(s).total >= totals[s]);
                     totals[s] = t.game().player(s).total;

@@ -170,21 +170,10 @@ private slots:
             FakeTable t;
             t.random.state = seed;
             t.server.setComputerPlayer(ComputerPlayer::Strong);
-            for (int i = 1; i <= players; ++i)
-                t.join("P" + QByteArray::number(i));
-            t.peers[0]->request("CMD_startgame+" + options + "+P1");
-            t.pump();
-            for (auto &p : t.peers)
-                p->request("CMD_justwatch+" + QByteArray::number(p->seat) + "+1");
-            t.pump();
+            t.startComputerOnlyGame(options, players);
             for (int steps = 0; t.game().running(); ++steps) {
                 QVERIFY2(steps < 200000, "game did not end");
-                if (t.game().computerActive())
-                    t.game().computerplayTimer();
-                else if (t.game().pauseActive())
-                    t.game().delayTimer();
-                else
-                    QFAIL("nothing drives the game on");
+                if (!t.stepComputerGame()) QFAIL("nothing drives the game on");
             }
             const QByteArray last = t.peers[0]->received.last();
             QVERIFY2(last.startsWith("CMD_winner+") || last.startsWith("CMD_teamwinner+") ||
