@@ -4,8 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
-if [[ -x build/vindle ]]; then
-  exec build/vindle "$@"
-fi
-exec build/vindle-server "$@"
+# Only what is started is built; the tests and benchmarks have their own command.
+cmake --build build -j2 --target vindle
+exec build/vindle "$@"
