@@ -63,17 +63,13 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &chat, [&] {
         gamestartform = std::make_unique<Tgamestartform>(&chat);
         chat.setGameStartWindow(gamestartform.get());
-        // A box of the tally's (a damaged file, a failed save) may open while a game message is
-        // handled: the queue waits for it, as it does for the player window's own boxes.
-        const auto heldBox = [&link](QWidget *parent, QMessageBox::Icon icon, const QString &text,
+        // The tally's boxes (a damaged file, a failed save) may open while a game message is
+        // handled: they go through the player window's, which holds the game queue meanwhile.
+        const auto heldBox = [&chat](QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                      QMessageBox::StandardButtons buttons) {
-            link.hold();
-            QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, parent);
-            const auto answer = QMessageBox::StandardButton(box.exec());
-            link.release();
-            return answer;
+            return chat.messageBox(icon, text, buttons, parent);
         };
-        tally = std::make_unique<Ttallylist>(recordsDirectory(options.programDir), heldBox);
+        tally = std::make_unique<Ttallylist>(chat.recordsDir(), heldBox);
         tally->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the player window
         connectTally(board, chat, *tally);
 
@@ -93,7 +89,7 @@ int main(int argc, char *argv[])
         Tdownload::Config config;
         config.installer = QUrl(settings.lobbyInstaller);
         config.lobbyProgram = lobby::programPath(settings.lobbyProgram);
-        config.directory = recordsDirectory(options.programDir);
+        config.directory = chat.recordsDir();
         download = std::make_unique<Tdownload>(std::move(config));
         download->setAttribute(Qt::WA_QuitOnClose, false);
         connectDownload(chat, *download);

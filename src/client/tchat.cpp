@@ -345,12 +345,7 @@ void Tchat::offerGame(bool hosting)
     auto *dialog = new ConnectDialog(hosting ? ConnectDialog::Host : ConnectDialog::Join, name, host, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const QString path = settingsPath();
-        if (!path.isEmpty()) {
-            IniFile file(path);
-            const QString error = writeLastGame(file, dialog->name(), dialog->address());
-            if (!error.isEmpty()) messageBox(QMessageBox::Warning, error);
-        }
+        writeToSettingsFile([dialog](IniFile &file) { return writeLastGame(file, dialog->name(), dialog->address()); });
         restartWith(dialog->arguments());
     });
     dialog->open();
@@ -382,11 +377,7 @@ void Tchat::setPhrases(const QStringList &phrases)
         b_phrase[n]->setToolTip(stored[n - 1]);
     }
     // An empty phrase is written too; loading skips it, so the designed phrase returns next run.
-    const QString path = settingsPath();
-    if (path.isEmpty()) return;
-    IniFile file(path);
-    const QString error = writePhrases(file, stored);
-    if (!error.isEmpty()) messageBox(QMessageBox::Critical, error);
+    writeToSettingsFile([&stored](IniFile &file) { return writePhrases(file, stored); });
 }
 
 void Tchat::setWindowFrame(int left, int top, int width, int height)
@@ -404,13 +395,14 @@ void Tchat::ResetScreenLocation1Click()
 }
 
 QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QString &text,
-                                              QMessageBox::StandardButtons buttons)
+                                              QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    if (options.messageBox) return options.messageBox(this, icon, text, buttons);
+    if (!parent) parent = this;
+    if (options.messageBox) return options.messageBox(parent, icon, text, buttons);
     // The box runs its own event loop; the queue waits until it is answered, so messages are
     // still handled one after another and in order.
     link.hold();
-    QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, this);
+    QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, parent);
     const auto answer = QMessageBox::StandardButton(box.exec());
     link.release();
     return answer;

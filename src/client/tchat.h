@@ -10,9 +10,11 @@
 #include <QPixmap>
 #include <QRect>
 #include <array>
+#include <functional>
 #include <memory>
 
 class BoardModel;
+class IniFile;
 struct Settings;
 class ChatInput;
 class ChatView;
@@ -52,6 +54,11 @@ public:
     bool hostpress();
     void joinpress();
     bool isClosed() const { return closed; }
+    // Every box of the program goes through here: the game queue waits while it is open, and
+    // tests answer it through the options. `parent` defaults to this window.
+    QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, const QString &text,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QWidget *parent = nullptr);
 
     // ---- The player's moves and the host's controls (tchatactions.cpp) ------------------------
     void button_throwdiceClick();
@@ -101,7 +108,9 @@ public:
     // Writes every preference but the phrases. Nothing is written before the first load, so a run
     // that never takes a playing seat cannot overwrite the player's file with the designed defaults.
     void saveinifile();
-    // The settings file's full path; empty when the program keeps no files (tests).
+    // Where the settings and tally files live, and the settings file's full path; empty when the
+    // program keeps no files (tests).
+    QString recordsDir() const;
     QString settingsPath() const;
     void button_changesClick(); // "OK" on the scoring-changes notice
 
@@ -129,8 +138,6 @@ private:
     void showBoard();
     void setWindowFrame(int left, int top, int width, int height);
     void ResetScreenLocation1Click();
-    QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, const QString &text,
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     // tchatlayout.cpp
     void buildBoard();
     void buildChat(QWidget *parent);
@@ -146,6 +153,8 @@ private:
     // tchatsettings.cpp
     Settings currentSettings(const QRect &place) const;
     void writeSettingsFile(const QRect &place);
+    // Writes into the settings file through `write`, which answers an error text; a failure is shown.
+    void writeToSettingsFile(const std::function<QString(IniFile &)> &write);
     void applySettings(const Settings &settings);
     void keepPlaceOnClosing();
     // tchatchat.cpp
@@ -165,6 +174,7 @@ private:
     int defaultHeight = 526;
     // The window's place as last read or saved; null until the settings are first loaded.
     QRect remembered;
+    mutable QString recordsFolder; // found on first use
     SoundPlayer *sounds = nullptr;
 
     // Widgets, named as the game names them; each carries its name as its object name too.

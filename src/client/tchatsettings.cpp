@@ -13,10 +13,27 @@
 #include <QPushButton>
 #include <QScreen>
 
+QString Tchat::recordsDir() const
+{
+    // Found once: finding it tries a file in the program's folder.
+    if (recordsFolder.isEmpty() && !options.programDir.isEmpty())
+        recordsFolder = recordsDirectory(options.programDir);
+    return recordsFolder;
+}
+
 QString Tchat::settingsPath() const
 {
-    if (options.programDir.isEmpty()) return {};
-    return QDir(recordsDirectory(options.programDir)).filePath(QLatin1String(SettingsFile));
+    const QString dir = recordsDir();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(QLatin1String(SettingsFile));
+}
+
+void Tchat::writeToSettingsFile(const std::function<QString(IniFile &)> &write)
+{
+    const QString path = settingsPath();
+    if (path.isEmpty()) return;
+    IniFile file(path);
+    const QString error = write(file);
+    if (!error.isEmpty()) messageBox(QMessageBox::Critical, error);
 }
 
 void Tchat::loadinifile()
@@ -33,11 +50,8 @@ void Tchat::saveinifile()
 
 void Tchat::writeSettingsFile(const QRect &place)
 {
-    const QString path = settingsPath();
-    if (path.isEmpty() || remembered.isNull()) return;
-    IniFile file(path);
-    const QString error = writeSettings(file, currentSettings(place));
-    if (!error.isEmpty()) messageBox(QMessageBox::Critical, error);
+    if (remembered.isNull()) return;
+    writeToSettingsFile([&](IniFile &file) { return writeSettings(file, currentSettings(place)); });
 }
 
 Settings Tchat::currentSettings(const QRect &frame) const

@@ -4,6 +4,7 @@
 #include "client/assets.h"
 #include "client/dicepainter.h"
 #include "windows/boximage.h"
+#include "windows/placement.h"
 #include "windows/updown.h"
 
 #include <QEvent>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -229,20 +229,7 @@ void Tgamestartform::button_startClick()
 
 void Tgamestartform::showCentredOn(QWidget *window)
 {
-    adjustSize();
-    QScreen *screen = window ? window->screen() : this->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QRect over = window && window->isVisible() ? window->frameGeometry() : area;
-    QRect frame(QPoint(0, 0), frameGeometry().size());
-    frame.moveCenter(over.center());
-    if (area.isValid()) {
-        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
-        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
-    }
-    move(frame.topLeft());
-    show();
-    raise();
-    activateWindow();
+    placement::showCentredOn(this, window);
     playtoscore->setFocus();
 }
 
