@@ -3,6 +3,7 @@
 #pragma once
 
 #include "net/protocol.h"
+#include "windows/askbox.h"
 
 #include <QColor>
 #include <QMessageBox>
@@ -25,9 +26,7 @@ struct ClientOptions {
     QString runtimeDir;
 
     // Each hook, when empty, shows the real dialog or opens the real link.
-    std::function<QMessageBox::StandardButton(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                              QMessageBox::StandardButtons buttons)>
-        messageBox;
+    MessageBoxHook messageBox;
     std::function<std::optional<QColor>(QWidget *parent, const QColor &initial)> chooseColour;
     std::function<void(const QUrl &url)> openUrl;
     // Receives the name of each sound instead of the speakers.

@@ -402,8 +402,7 @@ QMessageBox::StandardButton Tchat::messageBox(QMessageBox::Icon icon, const QStr
     // The box runs its own event loop; the queue waits until it is answered, so messages are
     // still handled one after another and in order.
     link.hold();
-    QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, parent);
-    const auto answer = QMessageBox::StandardButton(box.exec());
+    const auto answer = askBox({}, parent, icon, text, buttons);
     link.release();
     return answer;
 }

@@ -363,10 +363,5 @@ bool Tdownload::startProgram(const QString &program, const QStringList &argument
 
 void Tdownload::messageBox(const QString &text)
 {
-    if (cfg.messageBox) {
-        cfg.messageBox(this, QMessageBox::Warning, text, QMessageBox::Ok);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vindle"), text, QMessageBox::Ok, this);
-    box.exec();
+    askBox(cfg.messageBox, this, QMessageBox::Warning, text);
 }

@@ -2,6 +2,8 @@
 // program, or download its installer and run it.
 #pragma once
 
+#include "windows/askbox.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QNetworkReply>
@@ -31,8 +33,7 @@ class Tdownload : public QDialog
 public:
     // Starts a program detached; false when it could not be started.
     using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
-    using MessageBoxHook = std::function<QMessageBox::StandardButton(
-        QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
+    using MessageBoxHook = ::MessageBoxHook;
 
     struct Config {
         QUrl installer;            // its last path segment names the saved file

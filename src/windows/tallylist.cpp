@@ -199,9 +199,7 @@ QLabel *Ttallylist::valueLabel(const QString &name)
 QMessageBox::StandardButton Ttallylist::messageBox(QMessageBox::Icon icon, const QString &text,
                                                    QMessageBox::StandardButtons buttons)
 {
-    if (hook) return hook(this, icon, text, buttons);
-    QMessageBox box(icon, QStringLiteral("Vindle"), text, buttons, this);
-    return QMessageBox::StandardButton(box.exec());
+    return askBox(hook, this, icon, text, buttons);
 }
 
 void Ttallylist::saveNow()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records/tally.h"
+#include "windows/askbox.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -18,9 +19,7 @@ class Ttallylist : public QWidget
     Q_OBJECT
 
 public:
-    // Answers a box instead of showing it when set (tests); empty shows the real QMessageBox.
-    using MessageBoxHook = std::function<QMessageBox::StandardButton(
-        QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
+    using MessageBoxHook = ::MessageBoxHook;
 
     // Loads `directory`/vindletally.tld; a damaged file is reported in a box.
     explicit Ttallylist(const QString &directory, MessageBoxHook hook = {}, QWidget *parent = nullptr);
