@@ -327,7 +327,7 @@ void BoardModel::gameStarted(const QByteArray &message)
 
     mondle.clear();
     turnCounter = 0;
-    throwsCaption = QStringLiteral("Throws: 0");
+    throwsCounted = true;
     showBanner = false;
     startButton = false;
     watchingMark = false;
@@ -400,7 +400,7 @@ void BoardModel::gameDescription(const QByteArray &message)
     applyTeams(team == "t");
     if (team == "t") text += QStringLiteral(" Team");
     description = text + QStringLiteral(" Play to ") + target + QStringLiteral(" Game.");
-    throwsCaption = QStringLiteral("Throws: ") + QString::number(turnCounter);
+    throwsCounted = true;
 }
 
 // ---- Turns and dice -------------------------------------------------------------------------
@@ -414,7 +414,7 @@ void BoardModel::nextTurn(const QByteArray &data)
     current = *seat;
     if (*seat == ownSeatNumber) {
         ++turnCounter;
-        throwsCaption = QStringLiteral("Throws: ") + QString::number(turnCounter);
+        throwsCounted = true;
     }
     // Whose turn it is is decided by name, as the server's seats are named.
     const QString name = seatName(*seat);

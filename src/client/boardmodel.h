@@ -60,7 +60,11 @@ public:
     bool mayAct() const { return canAct; }
     int markerSeat() const { return marker; } // the seat the turn marker points at
     int throws() const { return turnCounter; }
-    QString throwsText() const { return throwsCaption; }
+    // "Throws:" alone until the first count is known.
+    QString throwsText() const
+    {
+        return throwsCounted ? QStringLiteral("Throws: %1").arg(turnCounter) : QStringLiteral("Throws:");
+    }
     QString status0() const { return statusLeft; }
     QString status1() const { return statusRight; }
     QString stats() const { return description; }
@@ -185,7 +189,7 @@ private:
     bool canAct = false;
     int marker = 1;
     int turnCounter = 0;
-    QString throwsCaption = QStringLiteral("Throws:");
+    bool throwsCounted = false;
     QString statusLeft, statusRight, description, mondle, banner;
     bool showBanner = false;
     bool six = false;
