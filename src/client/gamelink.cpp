@@ -140,10 +140,13 @@ void GameLink::openLobby(quint16 port)
 void GameLink::receiveBytes(const QByteArray &bytes)
 {
     const qsizetype before = queue.size();
-    splitter.feed(bytes, queue);
-    for (qsizetype i = before; i < queue.size(); ++i)
-        queuedBytes += queue[i].size();
-    if (splitter.pendingSize() > MaxPending || queue.size() > MaxQueued || queuedBytes > MaxQueuedBytes) {
+    const bool fits = splitter.feed(bytes, MaxPending, [this](QByteArray &&message) {
+        if (queue.size() == MaxQueued || message.size() > MaxQueuedBytes - queuedBytes) return false;
+        queuedBytes += message.size();
+        queue.append(std::move(message));
+        return true;
+    });
+    if (!fits) {
         // A server that floods or never ends a message would make the window grow without bound.
         queue.clear();
         queuedBytes = 0;

@@ -1,23 +1,38 @@
 // Message framing and field cutting.
 #include "net/wire.h"
 
+#include <limits>
+#include <utility>
+
 namespace wire
 {
 
 int Splitter::feed(const QByteArray &bytes, QList<QByteArray> &out)
 {
-    pending.append(bytes);
     int count = 0;
+    feed(bytes, std::numeric_limits<qsizetype>::max(), [&](QByteArray &&message) {
+        out.append(std::move(message));
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+bool Splitter::feed(const QByteArray &bytes, qsizetype maxPending, const std::function<bool(QByteArray &&)> &take)
+{
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = pending.indexOf(Terminator, start);
+        const qsizetype end = bytes.indexOf(Terminator, start);
         if (end < 0) break;
-        out.append(pending.mid(start, end - start));
+        if (end - start > maxPending - pending.size()) return false;
+        QByteArray message = bytes.mid(start, end - start);
+        if (!pending.isEmpty()) message = std::exchange(pending, QByteArray()) + message;
         start = end + 1;
-        ++count;
+        if (!take(std::move(message))) return false;
     }
-    if (start > 0) pending.remove(0, start);
-    return count;
+    if (bytes.size() - start > maxPending - pending.size()) return false;
+    pending.append(bytes.constData() + start, bytes.size() - start);
+    return true;
 }
 
 Command splitCommand(const QByteArray &message)

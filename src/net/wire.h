@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <optional>
 
 namespace wire
@@ -17,6 +18,10 @@ class Splitter
 public:
     // Appends every complete message (without its 0xFF) to `out`; returns how many.
     int feed(const QByteArray &bytes, QList<QByteArray> &out);
+    // Bounded form for bytes from a peer: hands each complete message to `take` in order and
+    // stops as soon as `take` refuses one or the bytes after the last terminator would pass
+    // `maxPending`; answers false then (the rest of the read is not even split).
+    bool feed(const QByteArray &bytes, qsizetype maxPending, const std::function<bool(QByteArray &&)> &take);
     qsizetype pendingSize() const { return pending.size(); }
 
 private:

@@ -213,33 +213,14 @@ void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
     Link &link = links[s];
     // No honest client comes near the limits: a peer past one is dropped as if it had left, and
     // the rest of its read is not even split.
-    bool over = false;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = bytes.indexOf(wire::Terminator, start);
-        if (end < 0) break;
-        if (link.pending.size() + (end - start) > MaxPending) {
-            over = true;
-            break;
-        }
-        QByteArray m = bytes.mid(start, end - start);
-        if (!link.pending.isEmpty()) m = std::exchange(link.pending, QByteArray()) + m;
-        start = end + 1;
-        if (m.isEmpty()) continue; // would be ignored anyway: not worth a tick
-        if (link.queue.size() == MaxQueued) {
-            over = true;
-            break;
-        }
+    const bool fits = link.splitter.feed(bytes, MaxPending, [&](QByteArray &&m) {
+        if (m.isEmpty()) return true; // would be ignored anyway: not worth a tick
+        if (link.queue.size() == MaxQueued) return false;
         enqueue(s, std::move(m));
-    }
-    if (!over) {
-        if (link.pending.size() + (bytes.size() - start) > MaxPending)
-            over = true;
-        else
-            link.pending.append(bytes.constData() + start, bytes.size() - start);
-    }
+        return true;
+    });
     if (queuedTotal > 0) startSocktimer();
-    if (over) drop(conn);
+    if (!fits) drop(conn);
 }
 
 void TServer::connectionClosed(ServerConnection *conn)

@@ -118,7 +118,7 @@ private:
         quint64 arrival;
     };
     struct Link {
-        QByteArray pending; // bytes after the last terminator
+        wire::Splitter splitter;
         quint64 serial = 0;
         QList<Queued> queue; // in arrival order
         quint64 lastTag = 0; // tag of the newest queued message
