@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libqt6multimedia6 qt6-qpa-plugins
+  qt6-speech-dev qt6-speech-speechd-plugin
 )
 # Sanitizer and fuzzing builds use clang.
 if [[ "${1:-}" == "--sanitize" ]]; then
