@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libqt6multimedia6 qt6-qpa-plugins
   qt6-speech-dev qt6-speech-speechd-plugin
+  desktop-file-utils appstream dpkg-dev # the install check and the .deb
 )
 # Sanitizer and fuzzing builds use clang.
 if [[ "${1:-}" == "--sanitize" ]]; then
