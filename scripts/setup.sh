@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libqt6multimedia6 qt6-qpa-plugins
-  qt6-speech-dev qt6-speech-speechd-plugin
+  qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev # the speech module's CMake files need QML's
   desktop-file-utils appstream dpkg-dev # the install check and the .deb
 )
 # Sanitizer and fuzzing builds use clang.
