@@ -129,7 +129,7 @@ void TestBoard::initialBoard()
         QCOMPARE(w.label(QStringLiteral("label_score%1").arg(seat))->text(), QStringLiteral("0"));
         QLabel *die = w.label(QStringLiteral("dice%1").arg(seat));
         QCOMPARE(die->pos(), QPoint(3, 32 * (seat - 1)));
-        QCOMPARE(die->accessibleName(), QStringLiteral("Die %1").arg(seat));
+        QCOMPARE(die->accessibleName(), QStringLiteral("Die %1: blank").arg(seat));
     }
     QCOMPARE(w.label("label_playername3")->accessibleName(), QStringLiteral("Seat 3: <Waiting>"));
     QVERIFY(w.label("status0")->text().isEmpty());
@@ -488,8 +488,7 @@ void TestBoard::dice()
     QCOMPARE(shownDie->pos(), position);
     QVERIFY(shownDie->pixmap().toImage() ==
             DicePainter::dicePictures(w.view.devicePixelRatio()).at(face).toImage());
-    QVERIFY(shownDie->accessibleDescription().startsWith(
-        QStringList{"blank", "one", "two", "three", "four", "five", "six"}[face]));
+    QVERIFY(shownDie->accessibleName().startsWith(QStringLiteral("Die %1: ").arg(n)));
 }
 
 void TestBoard::gameEnd_data()

@@ -22,6 +22,7 @@ struct Recorder {
     QStringList boxes;
     QList<QUrl> opened;
     QStringList sounds;
+    QStringList spoken; // with "Speak Game Events" on
     std::optional<QColor> colour; // the colour dialog's answer; none: cancelled
     // The answer to a question (a box with Yes and No); other boxes are answered Ok.
     QMessageBox::StandardButton answer = QMessageBox::Yes;
@@ -43,6 +44,7 @@ inline ClientOptions testOptions(const QStringList &arguments, quint16 gamePort,
     o.chooseColour = [&recorder](QWidget *, const QColor &) { return recorder.colour; };
     o.openUrl = [&recorder](const QUrl &url) { recorder.opened << url; };
     o.soundSink = [&recorder](const QString &name) { recorder.sounds << name; };
+    o.speechSink = [&recorder](const QString &text) { recorder.spoken << text; };
     return o;
 }
 

@@ -194,9 +194,11 @@ void BoardModel::klottalk()
     if (const auto line = botchatter::remark(names, random)) say(*line, botchatter::RemarkColour);
 }
 
-void BoardModel::notEnough(const QByteArray &)
+void BoardModel::notEnough(const QByteArray &data)
 {
     statusRight = QStringLiteral("First score must be 350 or more.");
+    turnOver();
+    if (const auto seat = wire::toInt(data)) emit happened(Event::FirstScoreRefused, *seat, 0);
 }
 
 void BoardModel::rollDice(const QByteArray &data)
@@ -208,6 +210,7 @@ void BoardModel::rollDice(const QByteArray &data)
 
 void BoardModel::timeUp(const QByteArray &)
 {
+    turnOver();
     say(QStringLiteral("Time is up!"), colortext::Gray);
 }
 
@@ -328,6 +331,7 @@ void BoardModel::gameStarted(const QByteArray &message)
     mondle.clear();
     turnCounter = 0;
     throwsCounted = true;
+    turnOver();
     showBanner = false;
     startButton = false;
     watchingMark = false;
@@ -412,6 +416,8 @@ void BoardModel::nextTurn(const QByteArray &data)
     // The last round has begun once seat 1 has passed 9999.
     if (scoreOf(seats[1].score) > 9999) cue(QStringLiteral("lastturn"));
     current = *seat;
+    dealing = false;
+    throwDiceLeft = 0;
     if (*seat == ownSeatNumber) {
         ++turnCounter;
         throwsCounted = true;
@@ -434,6 +440,20 @@ void BoardModel::nextTurn(const QByteArray &data)
         turnLight = true;
     }
     if (isPlayingSeat(*seat)) marker = *seat;
+    emit happened(Event::TurnStarted, *seat, 0);
+}
+
+void BoardModel::turnOver()
+{
+    dealing = true;
+    throwDiceLeft = 0;
+}
+
+// One die of a scoring throw; the throw is complete with the last.
+void BoardModel::dieArrived()
+{
+    if (throwDiceLeft <= 0) return;
+    if (--throwDiceLeft == 0) emit happened(Event::Threw, current, throwPoints);
 }
 
 void BoardModel::ownTurnSound()
@@ -465,10 +485,14 @@ void BoardModel::diePlaced(const QByteArray &message)
     if (!n || !face || !flag || *n < 1 || *n > 6 || *face < 0 || *face > 6) return;
     Die &die = dice[*n];
     die.face = *face;
+    // A die of this throw in the side column; dice set aside earlier sit there too.
+    const bool wasKept = die.kept() && die.mark == QLatin1String("o");
+    const bool partOfThrow = throwDiceLeft > 0;
     if (*flag == 1) {
         // Selected: into the side column.
         die.place = QPoint(SideColumnLeft, 32 * (*n - 1));
         cue(QStringLiteral("placedice"));
+        if (!dealing && !wasKept) emit happened(Event::DieKept, current, *n);
     } else {
         int left;
         int top;
@@ -487,6 +511,10 @@ void BoardModel::diePlaced(const QByteArray &message)
         die.shown = true;
         die.tag = *flag;
         die.mark = QStringLiteral("o");
+        if (partOfThrow)
+            dieArrived();
+        else if (!dealing && wasKept)
+            emit happened(Event::DiePutBack, current, *n);
     }
     if (current == ownSeatNumber) canAct = true;
 }
@@ -501,6 +529,7 @@ void BoardModel::dieSetAside(const QByteArray &message)
     die.face = *face;
     die.place = QPoint(SideColumnLeft, 32 * (*n - 1));
     die.mark = QStringLiteral("c");
+    dieArrived();
 }
 
 // ---- Scores ---------------------------------------------------------------------------------
@@ -511,6 +540,9 @@ void BoardModel::runningTurnScore(const QByteArray &message)
     const auto seat = cutSeat(data);
     if (!seat) return;
     const QString points = cp1252::decode(data);
+    // The dice of the throw follow, one message each.
+    throwDiceLeft = diceCount();
+    throwPoints = points.toInt();
     if (*seat == ownSeatNumber)
         statusLeft = QStringLiteral("Your Current Score: ") + points;
     else
@@ -529,6 +561,8 @@ void BoardModel::turnResult(const QByteArray &message)
     statusRight = seatName(*seat) + QStringLiteral(" Scored: ") + QString::number(*points);
     if (*seat == ownSeatNumber && *points >= 0)
         cue(*points == 0 ? QStringLiteral("turnoverbad") : QStringLiteral("turnovergood"));
+    turnOver();
+    emit happened(Event::TurnScored, *seat, *points);
 }
 
 void BoardModel::pondled(const QByteArray &data)
@@ -543,6 +577,8 @@ void BoardModel::pondled(const QByteArray &data)
     } else {
         statusRight = seatName(*seat) + QStringLiteral(" PONDLED");
     }
+    turnOver();
+    emit happened(Event::Pondled, *seat, 0);
 }
 
 void BoardModel::loadScores(const QByteArray &message)
@@ -586,6 +622,7 @@ void BoardModel::gameEnded()
 {
     // Seat 5, not 0: in a game with a fifth seat, that seat counts as moving until the next turn.
     current = 5;
+    turnOver();
     throwButton = false;
     endButton = false;
     // Nobody's turn any more; the light would otherwise stay lit for whoever moved last.
@@ -620,6 +657,7 @@ void BoardModel::winner(const QByteArray &data)
         emit tallyGame(QStringLiteral("addtomine"));
         showWinner(QStringLiteral("You are the Winner!! Way to Go!"));
     }
+    emit happened(Event::Won, *seat, 0);
 }
 
 void BoardModel::vindleWin(const QByteArray &data)
@@ -642,6 +680,7 @@ void BoardModel::vindleWin(const QByteArray &data)
         if (ownSeatNumber <= 6) emit tallyGame(name);
         showWinner(name + QStringLiteral(" Vindled!"));
     }
+    emit happened(Event::Vindled, *seat, 0);
 }
 
 void BoardModel::teamWinner(const QByteArray &data)
@@ -651,4 +690,5 @@ void BoardModel::teamWinner(const QByteArray &data)
     statusLeft = text;
     cue(QStringLiteral("gameover"));
     showWinner(text);
+    emit happened(Event::TeamWon, 0, 0);
 }

@@ -45,6 +45,24 @@ public:
         bool kept() const { return place.x() == SideColumnLeft; }
     };
 
+    // What happened on the board, for those who follow the game by ear. Seat is the seat it
+    // happened to; value is the die (DieKept, DiePutBack) or the points (Threw: the turn so far,
+    // TurnScored: the points banked, 0 when lost).
+    enum class Event {
+        TurnStarted,
+        Threw,
+        DieKept,
+        DiePutBack,
+        TurnScored,
+        Pondled,
+        FirstScoreRefused,
+        Won,
+        Vindled,
+        TeamWon,
+    };
+    // A key that could not act, and why.
+    enum class Move { Throw, EndTurn, Start, Die };
+
     BoardModel(RandomSource &random, GameLink &link, QObject *parent = nullptr);
 
     // ---- What the board shows -----------------------------------------------------------------
@@ -80,6 +98,7 @@ public:
     bool ownWatching() const { return watchingMark; }
     // The other seated players of seats 1 to 6, in seat order: the tally's current game.
     QStringList otherSeatedNames() const;
+    int diceCount() const { return six ? 6 : 5; }
     // Watchers listed as seat ": " name, in arrival order.
     const QStringList &spyEntries() const { return spies; }
 
@@ -143,6 +162,10 @@ public:
     void JustWatch1Click(); // switches the own seat between playing and watching
     void setSeatWatching(int seat, bool watch); // the host's pop-up
     void kicking(int seat);
+    // Why a move's key cannot act now; empty when it can. `die` is 1 to 6 for Move::Die.
+    QString refusal(Move move, int die = 0) const;
+    // A line for the player that only the status line shows (the reading keys with speech off).
+    void showNote(const QString &text);
 
 signals:
     void changed(); // anything the board shows
@@ -159,6 +182,7 @@ signals:
     void scoreCardRow(const QStringList &names, const QStringList &scores, const QString &winner);
     void tallyGame(const QString &winnerOrAddtomine);
     void tallyAddToMine(int column);
+    void happened(BoardModel::Event event, int seat, int value);
 
 private:
     void say(const QString &text, quint32 colour) { emit chatLine(text, colour); }
@@ -171,6 +195,8 @@ private:
     void recordOnScoreCard(const QString &winner);
     void showWinner(const QString &text);
     void ownTurnSound();
+    void turnOver(); // the next dice dealt belong to the next turn
+    void dieArrived();
 
     RandomSource &random;
     GameLink &link;
@@ -196,6 +222,10 @@ private:
     bool throwButton = false, endButton = false, turnLight = false;
     bool startButton = false, startMenu = false;
     bool watchingMark = false;
+    // Between a turn's end and the next turn's start the dice dealt are the next turn's.
+    bool dealing = true;
+    int throwDiceLeft = 0; // dice of a scoring throw still to arrive
+    int throwPoints = 0;   // the running turn score of that throw
     QStringList spies;
     bool straight = false;
     int turnSound = Dice;

@@ -77,3 +77,33 @@ void BoardModel::kicking(int seat)
     if (!hostControls() || !isConnected) return;
     link.kick(ownSeatNumber, seat);
 }
+
+QString BoardModel::refusal(Move move, int die) const
+{
+    if (!isConnected) return QStringLiteral("You are not connected.");
+    const bool noGame = showBanner || description.isEmpty();
+    if (move == Move::Start) {
+        if (!hostControls()) return QStringLiteral("Only the first seat starts a game.");
+        if (!startButton) return QStringLiteral("A game is under way.");
+        return {};
+    }
+    if (ownSeatNumber > 6 || watchingMark) return QStringLiteral("You are watching this game.");
+    if (noGame) return QStringLiteral("No game is under way.");
+    if (move == Move::Die && (die < 1 || die > diceCount()))
+        return QStringLiteral("This game has %1 dice.").arg(diceCount());
+    if (current != ownSeatNumber) {
+        const QString name = seatName(current);
+        return name.isEmpty() ? QStringLiteral("It is not your turn.") : QStringLiteral("It is %1's turn.").arg(name);
+    }
+    if (!canAct) return QStringLiteral("The dice are still rolling.");
+    if (move == Move::Throw && !throwButton) return QStringLiteral("Keep a scoring die before you throw.");
+    if (move == Move::Die && dice[die].mark != QLatin1String("o"))
+        return QStringLiteral("Die %1 was set aside in an earlier throw.").arg(die);
+    return {};
+}
+
+void BoardModel::showNote(const QString &text)
+{
+    statusLeft = text;
+    emit changed();
+}

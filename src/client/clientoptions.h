@@ -31,6 +31,8 @@ struct ClientOptions {
     std::function<void(const QUrl &url)> openUrl;
     // Receives the name of each sound instead of the speakers.
     std::function<void(const QString &name)> soundSink;
+    // Receives each spoken sentence instead of the speech service; speech counts as available.
+    std::function<void(const QString &text)> speechSink;
     // Starts the program anew with these command-line parameters (the host and join dialogs);
     // false when it could not be started. Empty: this executable, detached.
     std::function<bool(const QStringList &arguments)> restart;

@@ -11,6 +11,9 @@ namespace gamekeys
 // and Alt+S in their captions.
 QKeySequence dieKey(int n);
 
+// Phrase n (1 to 10) is sent with Ctrl+1 to Ctrl+9 and Ctrl+0.
+QKeySequence phraseKey(int n);
+
 // The keys as the help lists them, one line each.
 QStringList helpLines();
 

@@ -9,6 +9,7 @@
 #include "client/colortext.h"
 #include "client/gamelink.h"
 #include "client/sounds.h"
+#include "client/speech.h"
 #include "records/inifile.h"
 #include "records/settings.h"
 #include "server/tserver.h"
@@ -64,6 +65,11 @@ Tchat::Tchat(BoardModel &board, GameLink &link, ClientOptions options, QWidget *
     sounds = new SoundPlayer(this);
     sounds->setObjectName(QStringLiteral("sounds"));
     if (this->options.soundSink) sounds->setSink(this->options.soundSink);
+    announcer = new Announcer(board, this);
+    speech = new Speech(this->options.speechSink, this);
+    speech->setObjectName(QStringLiteral("speech"));
+    connect(announcer, &Announcer::spoken, speech, &Speech::say);
+    connect(speech, &Speech::becameUnavailable, this, &Tchat::speechUnavailable);
 
     buildBoard();
     buildMenus();
@@ -209,6 +215,13 @@ void Tchat::buildMenus()
     connect(throwStraight, &QAction::triggered, this, &Tchat::settingsChanged);
     EndTurnAlert1 = check(opts, "EndTurnAlert1", QStringLiteral("Dice Must be Selected Alert"), true);
     connect(EndTurnAlert1, &QAction::triggered, this, &Tchat::settingsChanged);
+    SpeakEvents1 = check(opts, "SpeakEvents1", QStringLiteral("Speak Game Events"), false);
+    opts->setToolTipsVisible(true); // a disabled item says why
+    if (!speech->available()) speechUnavailable(speech->unavailableReason(), false);
+    connect(SpeakEvents1, &QAction::triggered, this, [this](bool on) {
+        speakChosen = true;
+        if (setSpeakEvents(on)) emit settingsChanged();
+    });
     opts->addSeparator();
     QAction *TextColor1 = item(opts, "TextColor1", QStringLiteral("Text Color"));
     connect(TextColor1, &QAction::triggered, this, &Tchat::TextColor1Click);
@@ -374,7 +387,7 @@ void Tchat::setPhrases(const QStringList &phrases)
     std::array<QString, 10> stored;
     for (int n = 1; n <= 10; ++n) {
         stored[n - 1] = phrases.value(n - 1);
-        b_phrase[n]->setToolTip(stored[n - 1]);
+        setPhrase(n, stored[n - 1]);
     }
     // An empty phrase is written too; loading skips it, so the designed phrase returns next run.
     writeToSettingsFile([&stored](IniFile &file) { return writePhrases(file, stored); });

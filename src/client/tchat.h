@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class Announcer;
 class BoardModel;
 class IniFile;
 struct Settings;
@@ -27,6 +28,7 @@ class QMenu;
 class QPushButton;
 class QShortcut;
 class SoundPlayer;
+class Speech;
 class TServer;
 class Tgamestartform;
 namespace links
@@ -80,6 +82,11 @@ public:
     void setTurnSounds(int choice);
     void setBotSpeed(int ms); // 1000, 500, or anything else for 750
     int botSpeed() const;
+    // "Speak Game Events": false when speech cannot be switched on (the item then says why).
+    bool setSpeakEvents(bool on);
+    bool speakEvents() const;
+    // Says a line for the player: spoken with speech on, otherwise in the status line.
+    void tellPlayer(const QString &text);
 
     // ---- Chat (tchatchat.cpp) -----------------------------------------------------------------
     // The one way anything is printed in the chat: bold up to the first ":", in a colour number.
@@ -145,6 +152,7 @@ private:
     void buildKeys();
     bool confirmed(const QString &question);
     void dieDescription(int n);
+    void speechUnavailable(const QString &reason, bool wasOn);
     void offerGame(bool hosting);
     bool gameInProgress() const;
     void restartWith(const QStringList &arguments);
@@ -159,6 +167,7 @@ private:
     void keepPlaceOnClosing();
     // tchatchat.cpp
     void openLink(const links::Link &link);
+    void setPhrase(int n, const QString &phrase); // button n's phrase: its tooltip and its name
 
     BoardModel &board;
     GameLink &link;
@@ -176,6 +185,9 @@ private:
     QRect remembered;
     mutable QString recordsFolder; // found on first use
     SoundPlayer *sounds = nullptr;
+    Announcer *announcer = nullptr;
+    Speech *speech = nullptr;
+    bool speakChosen = false; // the player chose speech on or off; kept in the settings file
 
     // Widgets, named as the game names them; each carries its name as its object name too.
     QWidget *panel_board1 = nullptr;
@@ -221,6 +233,7 @@ private:
     QAction *ClassicComputer1 = nullptr;
     QAction *StrongComputer1 = nullptr;
     QAction *EndTurnAlert1 = nullptr;
+    QAction *SpeakEvents1 = nullptr;
     std::array<QAction *, 4> textSizeItems{}; // N8, N10, N12, N14
     QAction *ScrollOff1 = nullptr;
     QAction *JustWatch1 = nullptr;

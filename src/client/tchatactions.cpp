@@ -1,9 +1,11 @@
 // Player window actions: the player's moves with their questions, starting a game, watching, the
 // host's seat pop-up, the keyboard's moves, and the options these follow.
+#include "client/announcer.h"
 #include "client/boardmodel.h"
 #include "client/chatinput.h"
 #include "client/gamekeys.h"
 #include "client/sounds.h"
+#include "client/speech.h"
 #include "client/tchat.h"
 #include "server/tserver.h"
 #include "windows/gamestart.h"
@@ -122,21 +124,77 @@ int Tchat::botSpeed() const
     return Slow1->isChecked() ? 1000 : Fast1->isChecked() ? 500 : 750;
 }
 
+bool Tchat::setSpeakEvents(bool on)
+{
+    const bool done = speech->setEnabled(on);
+    SpeakEvents1->setChecked(on && done);
+    if (!done) board.showNote(QStringLiteral("Speech is off: ") + speech->unavailableReason());
+    return done;
+}
+
+bool Tchat::speakEvents() const
+{
+    return speech->enabled();
+}
+
+void Tchat::speechUnavailable(const QString &reason, bool wasOn)
+{
+    SpeakEvents1->setChecked(false);
+    SpeakEvents1->setEnabled(false);
+    SpeakEvents1->setToolTip(reason);
+    if (wasOn) board.showNote(QStringLiteral("Speech is off: ") + reason);
+}
+
+void Tchat::tellPlayer(const QString &text)
+{
+    if (speech->enabled())
+        speech->say(text, Announcer::Kind::Reading);
+    else
+        board.showNote(text);
+}
+
 // ---- Mouse and keyboard -------------------------------------------------------------------
 
 void Tchat::buildKeys()
 {
-    // Window-wide, so they also work while the chat line has the focus. A hidden die or button
-    // cannot be clicked, so its key does nothing either (the buttons' Alt keys are in their
-    // captions, which Qt only honours while they show).
+    // Window-wide, so they also work while the chat line has the focus, and never type into it.
+    // A key that cannot act says why instead.
+    const auto key = [this](const QKeySequence &sequence, const QString &name, auto action) {
+        auto *shortcut = new QShortcut(sequence, this);
+        shortcut->setObjectName(name);
+        connect(shortcut, &QShortcut::activated, this, action);
+        return shortcut;
+    };
+    const auto move = [this](BoardModel::Move m, int die, auto act) {
+        return [this, m, die, act] {
+            const QString why = board.refusal(m, die);
+            if (why.isEmpty())
+                act();
+            else
+                tellPlayer(why);
+        };
+    };
     for (int n = 1; n <= 6; ++n) {
-        diceKeys[n] = new QShortcut(gamekeys::dieKey(n), this);
-        diceKeys[n]->setObjectName(QStringLiteral("dieKey%1").arg(n));
-        connect(diceKeys[n], &QShortcut::activated, this, [this, n] {
-            if (dice[n]->isVisible()) board.dice1Click(n);
-        });
+        diceKeys[n] = key(gamekeys::dieKey(n), QStringLiteral("dieKey%1").arg(n),
+                          move(BoardModel::Move::Die, n, [this, n] { board.dice1Click(n); }));
         dice[n]->installEventFilter(this);
     }
+    // The captions keep their underlined letters; the keys are these, which work while the
+    // buttons are hidden too.
+    for (QPushButton *b : {button_throwdice, button_endturn, button_start})
+        b->setShortcut(QKeySequence());
+    key(QKeySequence(Qt::ALT | Qt::Key_T), QStringLiteral("throwKey"),
+        move(BoardModel::Move::Throw, 0, [this] { button_throwdiceClick(); }));
+    key(QKeySequence(Qt::ALT | Qt::Key_E), QStringLiteral("endTurnKey"),
+        move(BoardModel::Move::EndTurn, 0, [this] { button_endturnClick(); }));
+    key(QKeySequence(Qt::ALT | Qt::Key_S), QStringLiteral("startKey"),
+        move(BoardModel::Move::Start, 0, [this] { FlatButton1Click(); }));
+    key(QKeySequence(Qt::ALT | Qt::Key_D), QStringLiteral("diceReadingKey"),
+        [this] { tellPlayer(announcer->diceReport()); });
+    key(QKeySequence(Qt::ALT | Qt::Key_R), QStringLiteral("scoresReadingKey"),
+        [this] { tellPlayer(announcer->scoresReport()); });
+    for (int n = 1; n <= 10; ++n)
+        key(gamekeys::phraseKey(n), QStringLiteral("phraseKey%1").arg(n), [this, n] { b_phrase1Click(n); });
     connect(button_throwdice, &QPushButton::clicked, this, &Tchat::button_throwdiceClick);
     connect(button_endturn, &QPushButton::clicked, this, &Tchat::button_endturnClick);
 }
@@ -158,14 +216,6 @@ bool Tchat::eventFilter(QObject *watched, QEvent *event)
 
 void Tchat::dieDescription(int n)
 {
-    static const char *const faces[] = {"blank", "one", "two", "three", "four", "five", "six"};
-    const BoardModel::Die &d = board.die(n);
-    const int face = d.face >= 0 && d.face <= 6 ? d.face : 0;
-    QString where;
-    if (d.mark == QLatin1String("c"))
-        where = QStringLiteral(", set aside");
-    else if (d.mark == QLatin1String("o"))
-        where = d.kept() ? QStringLiteral(", kept") : QStringLiteral(", on the table");
-    const QString text = QLatin1String(faces[face]) + where + QStringLiteral(" (Alt+%1)").arg(n);
-    if (dice[n]->accessibleDescription() != text) dice[n]->setAccessibleDescription(text);
+    const QString name = Announcer::dieName(n, board.die(n));
+    if (dice[n]->accessibleName() != name) dice[n]->setAccessibleName(name);
 }

@@ -41,6 +41,13 @@ void Tchat::b_phrase1Click(int button)
     link.sendPhrase(board.ownSeat(), action, actionColor);
 }
 
+void Tchat::setPhrase(int n, const QString &phrase)
+{
+    b_phrase[n]->setToolTip(phrase);
+    b_phrase[n]->setAccessibleName(phrase.isEmpty() ? QStringLiteral("Phrase %1").arg(n) : phrase);
+    b_phrase[n]->setAccessibleDescription(gamekeys::phraseKey(n).toString(QKeySequence::NativeText));
+}
+
 QStringList Tchat::phrases() const
 {
     QStringList list;

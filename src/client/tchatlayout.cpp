@@ -1,5 +1,6 @@
 // Player window layout: the board at its design size on a teal ground, the chat at the bottom right;
 // and showing the board model in those widgets.
+#include "client/announcer.h"
 #include "client/boardart.h"
 #include "client/boardground.h"
 #include "client/chatinput.h"
@@ -103,7 +104,7 @@ void Tchat::buildBoard()
     label_mondle = label(b, QStringLiteral("label_mondle"), QString(), QRect(6, 2, 158, 16));
     label_mondle->setFont(boardFont(12, true));
     setForeground(label_mondle, Qt::white);
-    // The "&" makes Alt+S a click on the button while it shows.
+    // The "&" underlines the key, Alt+S (see buildKeys).
     button_start = named(new QPushButton(QStringLiteral("&Start Game"), b), QStringLiteral("button_start"));
     button_start->setGeometry(6, 20, 156, 26);
     button_start->setFont(boardFont(12, true));
@@ -126,7 +127,6 @@ void Tchat::buildBoard()
                                   QStringLiteral("0"), QRect(116, top, 40, 20));
         label_score[seat]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label_score[seat]->setFont(boardFont(12, true));
-        label_score[seat]->setAccessibleDescription(QStringLiteral("Seat %1 score").arg(seat));
     }
     image_turn = label(panel_scores, QStringLiteral("image_turn"), QString(), QRect(3, 8, 12, 20));
     image_turn->setPixmap(boardart::turnMarker(12, 20));
@@ -172,7 +172,7 @@ void Tchat::buildBoard()
         dice[n] = label(panel_dicepanel, QStringLiteral("dice%1").arg(n), QString(),
                         QRect(BoardModel::SideColumnLeft, 32 * (n - 1), 32, 32));
         dice[n]->setPixmap(imagelist_dice[0]);
-        dice[n]->setAccessibleName(QStringLiteral("Die %1").arg(n));
+        dice[n]->setAccessibleDescription(QStringLiteral("Alt+%1 keeps it or puts it back").arg(n));
         dice[n]->setCursor(Qt::PointingHandCursor);
     }
 
@@ -250,17 +250,23 @@ void Tchat::buildChat(QWidget *parent)
         auto *button =
             named(new QPushButton(QString::number(n % 10), parent), QStringLiteral("b_phrase%1").arg(n));
         button->setGeometry(170, 258 + 21 * (n - 1), 26, 20);
-        button->setToolTip(phrases[n - 1]);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab after the chat line; a click leaves the focus in the chat line.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFont(boardFont(11, true));
         connect(button, &QPushButton::clicked, this, [this, n] { b_phrase1Click(n); });
         b_phrase[n] = button;
+        setPhrase(n, phrases[n - 1]);
     }
 
     mainchat = named(new ChatView(parent), QStringLiteral("mainchat"));
     mainchat->setGeometry(200, 258, 439, 189);
     mychat = named(new ChatInput(parent), QStringLiteral("mychat"));
     mychat->setGeometry(200, 450, 439, 22);
+    mainchat->setAccessibleName(QStringLiteral("Chat"));
+    mychat->setAccessibleName(QStringLiteral("Chat message"));
+    QWidget::setTabOrder(mychat, b_phrase[1]);
+    for (int n = 1; n < 10; ++n)
+        QWidget::setTabOrder(b_phrase[n], b_phrase[n + 1]);
     // Lines come in every colour a player may choose, black included: a white page reads best.
     for (QWidget *w : {static_cast<QWidget *>(mainchat), static_cast<QWidget *>(mychat)}) {
         QPalette p = w->palette();
@@ -283,12 +289,16 @@ void Tchat::showBoard()
         if (label_playername[seat]->accessibleName() != accessible)
             label_playername[seat]->setAccessibleName(accessible);
         setText(label_score[seat], s.score);
+        const QString scoreName = Announcer::scoreName(seat, s);
+        if (label_score[seat]->accessibleName() != scoreName) label_score[seat]->setAccessibleName(scoreName);
         const quint32 colour = s.orangeTeam ? colortext::Orange : colortext::Black;
         setForeground(label_playername[seat], colortext::toQColor(colour));
         setForeground(label_score[seat], colortext::toQColor(colour));
         image_eyes[seat]->setVisible(s.watching);
     }
     image_turn->move(image_turn->x(), label_playername[board.markerSeat()]->y());
+    const QString turnName = QStringLiteral("Turn: Seat %1, %2").arg(board.markerSeat()).arg(board.seatName(board.markerSeat()));
+    if (image_turn->accessibleName() != turnName) image_turn->setAccessibleName(turnName);
     for (int n = 1; n <= 6; ++n) {
         const BoardModel::Die &d = board.die(n);
         const QPixmap &picture = imagelist_dice[d.face >= 0 && d.face <= 6 ? d.face : 0];

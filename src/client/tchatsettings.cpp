@@ -7,6 +7,7 @@
 #include "records/settings.h"
 #include "windows/gamestart.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFrame>
@@ -76,6 +77,7 @@ Settings Tchat::currentSettings(const QRect &frame) const
     s.endTurnAlert = EndTurnAlert1->isChecked();
     s.botSpeed = botSpeed();
     s.strongComputer = StrongComputer1->isChecked();
+    if (speakChosen) s.speakEvents = SpeakEvents1->isChecked();
     s.changesAcknowledged = true; // saving records that the notice was seen
     return s;
 }
@@ -88,7 +90,7 @@ void Tchat::applySettings(const Settings &s)
     setTextColour(s.textColour);
     setActionColour(s.actionColour);
     for (int n = 1; n <= 10; ++n)
-        if (!s.phrases[n - 1].isEmpty()) b_phrase[n]->setToolTip(s.phrases[n - 1]);
+        if (!s.phrases[n - 1].isEmpty()) setPhrase(n, s.phrases[n - 1]);
     if (gamestartform) {
         gamestartform->changebox(QStringLiteral("image_mondle"), s.mondle ? 1 : 0);
         gamestartform->changebox(QStringLiteral("image_6"), s.sixDice ? 1 : 0);
@@ -100,6 +102,9 @@ void Tchat::applySettings(const Settings &s)
     EndTurnAlert1->setChecked(s.endTurnAlert);
     setBotSpeed(s.botSpeed);
     (s.strongComputer ? StrongComputer1 : ClassicComputer1)->setChecked(true);
+    // Unless the player chose, speech follows a screen reader.
+    speakChosen = s.speakEvents.has_value();
+    setSpeakEvents(s.speakEvents.value_or(QAccessible::isActive()));
     // The notice only ever appears here; its own button hides it.
     if (!s.changesAcknowledged) panel_changes->show();
 }

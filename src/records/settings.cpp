@@ -117,6 +117,8 @@ Settings readSettings(const IniFile &file)
     s.lobbyProgram = readText(file, "Lobbyprogram", "");
     s.lastName = readText(file, "Lastname", "");
     s.lastHost = readText(file, "Lasthost", "");
+    const QString speak = readText(file, "SpeakEvents", "");
+    if (!speak.isEmpty()) s.speakEvents = speak.compare(u"true", Qt::CaseInsensitive) == 0;
     return s;
 }
 
@@ -145,6 +147,7 @@ QString writeSettings(IniFile &file, const Settings &s)
     set("Changes", QStringLiteral("1"));
     // Newer than the rest; copies that do not know it leave it alone.
     set("ComputerPlayer", s.strongComputer ? QStringLiteral("strong") : QStringLiteral("classic"));
+    if (s.speakEvents) set("SpeakEvents", bothWays(*s.speakEvents, "true", "false"));
     const auto keep = [&](const char *key, const QString &value) {
         set(key, value.isEmpty() ? file.value(Section, QString::fromLatin1(key)) : value);
     };

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class IniFile;
 
@@ -31,8 +32,10 @@ struct Settings {
     // own saves leave empty ones alone, so only the host and join dialogs change them.
     QString lastName;
     QString lastHost;
-    // Read only: set by hand or by an installer, never written by the program.
+    // Spoken game events; none: the player never chose, so they follow a running screen reader.
+    std::optional<bool> speakEvents;
     bool strongComputer = false; // the hosted server's computer player: classic or strong
+    // Read only: set by hand or by an installer, never written by the program.
     QString lobbyInstaller = QString::fromLatin1(DefaultLobbyInstaller); // the lobby's setup download
     QString lobbyProgram; // the installed lobby program; empty: where the platform keeps it
 
