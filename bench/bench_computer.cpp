@@ -2,6 +2,7 @@
 // for five and for six dice, each side starting every other game. Prints the strong side's win rate
 // with its 95 % interval, the time per decision and the time to build its tables.
 //   bench/bench_computer [--games 10000] [--target 10000] [--rival classic|expected|strong] [--dice 5|6]
+//                        [--seed 0]
 #include "server/game.h"
 #include "server/strong.h"
 
@@ -59,6 +60,7 @@ struct Result {
     double slowest = -1;
     StrongView slowestView;     // to time it again, alone
     double buildMillis = 0;
+    double tableBytes = 0;
 };
 
 ComputerMove choose(Policy policy, const StrongBrain &brain, const Game &game)
@@ -82,18 +84,22 @@ double threadMicros()
     return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
 }
 
-Result play(int n, int target, int games, Policy side, Policy rival)
+Result play(int n, int target, int games, uint32_t seed, Policy side, Policy rival)
 {
     Result r;
     const auto built = Clock::now();
     const StrongBrain brain(n, target);
     r.buildMillis = std::chrono::duration<double, std::milli>(Clock::now() - built).count();
+    r.tableBytes = double(brain.bytes());
+    std::printf("        the race table expects %.1f %% moving first, %.1f %% second\n",
+                100 * brain.openingChance(true), 100 * brain.openingChance(false));
     const QByteArray options = "n+f+" + QByteArray::number(target) + "+" + QByteArray::number(n) + "+Bench";
 
     for (int g = 0; g < games; ++g) {
         TwoSeats seats;
         StartingRandom random;
-        random.state = uint32_t(1000003u * unsigned(g / 2) + 17u); // both starts see the same seeds
+        // Both starts see the same dice.
+        random.state = uint32_t(1000003u * unsigned(g / 2) + 17u + 2654435761u * seed);
         Game game(seats, random);
         game.setTurnPause(0);
         // The measured side sits in seat 1; the drawn seat's successor starts.
@@ -152,6 +158,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the game's timers need one, though nothing waits for them
     int games = 10000, target = 10000;
+    uint32_t seed = 0;
     std::vector<int> diceCounts{5, 6};
     Policy rival = Policy::Classic, side = Policy::Strong;
     const char *rivalName = "classic", *sideName = "strong";
@@ -162,6 +169,8 @@ int main(int argc, char **argv)
         const std::string opt = argv[i];
         if (opt == "--games") {
             games = std::max(2, std::atoi(argv[i + 1]));
+        } else if (opt == "--seed") {
+            seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
         } else if (opt == "--target") {
             target = std::atoi(argv[i + 1]);
         } else if (opt == "--dice") {
@@ -178,26 +187,36 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("%s against %s, target %d, %d games per dice count, starts alternating\n", sideName,
-                rivalName, target, games);
+    std::printf("%s against %s, target %d, %d games per dice count, starts alternating, seed %u\n",
+                sideName, rivalName, target, games, seed);
     for (int n : diceCounts) {
-        Result r = play(n, target, games, side, rival);
+        Result r = play(n, target, games, seed, side, rival);
         const double p = double(r.wins) / r.games;
         const double half = 1.96 * std::sqrt(p * (1 - p) / r.games);
         std::sort(r.micros.begin(), r.micros.end());
         const double median = r.micros[r.micros.size() / 2];
         const double p99 = r.micros[r.micros.size() * 99 / 100];
+        const double p999 = r.micros[r.micros.size() * 999 / 1000];
         std::printf("%d dice: %s wins %d of %d = %.1f %% (95 %% interval %.1f-%.1f %%)\n", n, sideName,
                     r.wins, r.games, 100 * p, 100 * (p - half), 100 * (p + half));
-        std::printf("        %zu decisions: median %.1f us, 99th percentile %.1f us, max %.1f us (that one "
-                    "alone: %.1f us); tables %.1f ms\n",
-                    r.micros.size(), median, p99, r.micros.back(), r.slowest, r.buildMillis);
+        std::printf("        %zu decisions, thread CPU time: median %.1f us, 99th percentile %.1f us, 99.9th "
+                    "%.1f us, max %.1f us (that one again, alone: %.1f us)\n",
+                    r.micros.size(), median, p99, p999, r.micros.back(), r.slowest);
+        std::printf("        tables %.1f ms, %.0f KiB\n", r.buildMillis, r.tableBytes / 1024.0);
     }
+    // Every target a game can have: the slowest build and the largest tables.
     for (int n : {5, 6}) {
-        const auto t0 = Clock::now();
-        const StrongBrain brain(n, 20000);
-        std::printf("tables for %d dice, target 20000: %.1f ms\n", n,
-                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        double slowest = 0, largest = 0;
+        int slowTarget = 0;
+        for (int t = 5000; t <= 20000; t += 1000) {
+            const auto t0 = Clock::now();
+            const StrongBrain brain(n, t);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (ms > slowest) slowest = ms, slowTarget = t;
+            largest = std::max(largest, double(brain.bytes()));
+        }
+        std::printf("tables for %d dice, targets 5000-20000: slowest %.1f ms (target %d), largest %.0f KiB\n", n,
+                    slowest, slowTarget, largest / 1024.0);
     }
     return 0;
 }

@@ -25,8 +25,8 @@ struct StrongView {
 };
 
 // Tables for one dice count and target: the throws and what can be kept from them, the chance of
-// making a number of points in one turn, and the chance of winning a two-player race from any pair
-// of scores. Built once per game, in a few milliseconds.
+// making a number of points in one turn, the spread of a rival's turn, and the chance of winning a
+// two-player race from any pair of scores. Built once per game, in a few milliseconds.
 class StrongBrain
 {
 public:
@@ -35,11 +35,16 @@ public:
     int diceCount() const { return n; }
     int target() const { return goal; }
 
-    // Chance that the player about to throw wins, needing `need` points against a rival who needs
-    // `rivalNeed` and throws next; both have made their first score.
-    double winChance(int need, int rivalNeed) const;
+    // Chance of winning right after banking to `total`, the rival on `rival` playing next.
+    double afterBank(int total, int rival) const;
+    // Chance that a rival on `rival` ends its last turn no higher than `total` (a tie counts half).
+    double holds(int total, int rival) const;
     // Chance of making at least `points` (or a Vindle) in one turn that plays for just that.
     double reachChance(int points) const;
+    // Memory held by the tables, in bytes.
+    std::size_t bytes() const;
+    // The race's own estimate of the chance of winning a game, moving first or second.
+    double openingChance(bool first) const { return first ? opening : afterBank(0, 0); }
 
     // A throw of k dice, grouped by what can be kept from it. Points are in units of 50.
     struct Option {
@@ -54,13 +59,14 @@ public:
     const std::vector<Option> &options() const { return opts; }
     double bustChance(int k) const { return bust[k]; }
     double vindleChance(int k) const { return k == n ? vindle : 0.0; }
+    // Chance of making at least `units` in what is left of a turn, with k dice to throw.
+    double reachUnits(int k, int units) const;
 
 private:
     void buildThrows();
     void buildReach();
-    void buildWins();
-    double reachUnits(int k, int units) const;
-    double cell(int i, int j) const { return wins[std::size_t(i) * std::size_t(cells + 1) + std::size_t(j)]; }
+    void buildRival();
+    void buildRace();
 
     int n;
     int goal;
@@ -70,9 +76,17 @@ private:
     double vindle = 0;
     int reachMax = 0;            // reach[k] covers 0..reachMax units
     std::vector<double> reach[7]; // chance of making the units with k dice to throw
+    std::vector<double> rivalTurn; // chance that the rival's turn banks u units
+    std::vector<double> rivalTail; // ... u units or more
+    double rivalBust = 0, rivalVindle = 0;
+    int rivalMax = 0;             // the most units rivalTurn carries weight at
     int step = 2;                 // the race table's step, in units of 50
-    int cells = 0;                // wins covers needs of 1..cells table steps
-    std::vector<double> wins;
+    int cells = 0;                // scores 0, step, ... below the target
+    // after[j * side + i]: the chance right after banking to cell i with the rival on cell j to
+    // play; from i == cells on, past the target.
+    std::size_t side = 0;
+    std::vector<double> after;
+    double opening = 0;
 };
 
 // The strong decision: the same shape as the classic one, so the server paces and applies it alike.
