@@ -152,6 +152,30 @@ private slots:
         }
     }
 
+    // The chance of winning after a bank grows with the own total and shrinks with the rival's, for
+    // both dice counts and short and long games; past the target only the rival's last turn is left.
+    // Just short of the target it need not grow: passing it hands the rival the last turn.
+    void raceTableIsOrdered()
+    {
+        for (int n : {5, 6}) {
+            for (int target : {5000, 10000, 17000}) {
+                const StrongBrain b(n, target);
+                for (int own = 500; own < target + 2000; own += 250) {
+                    for (int rival = 0; rival < target; rival += 250) {
+                        const QByteArray where = QByteArray::number(n) + " dice, " + QByteArray::number(target) +
+                                                 ": " + QByteArray::number(own) + " vs " + QByteArray::number(rival);
+                        const double p = b.afterBank(own, rival);
+                        QVERIFY2(p >= 0 && p <= 1, where);
+                        if (own + 1250 <= target || own >= target)
+                            QVERIFY2(b.afterBank(own + 250, rival) >= p - 1e-9, where);
+                        QVERIFY2(b.afterBank(own, rival + 250) <= p + 1e-9, where);
+                        if (own >= target) QCOMPARE(p, b.holds(own, rival));
+                    }
+                }
+            }
+        }
+    }
+
     // The strong player at the server: every kind of game ends with a winner.
     void wholeGames_data()
     {
