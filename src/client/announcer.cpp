@@ -55,7 +55,7 @@ QString Announcer::turnText() const
 {
     if (board.bannerShown()) return QStringLiteral("Game over: ") + board.bannerText();
     const int seat = board.currentSeat();
-    if (seat < 1 || seat > 6 || board.stats().isEmpty()) return QStringLiteral("No game is under way.");
+    if (seat < 1 || seat > 6) return QStringLiteral("No game is under way.");
     return own(seat) ? QStringLiteral("Your turn.") : nameOf(seat) + QStringLiteral("'s turn.");
 }
 

@@ -81,7 +81,7 @@ void BoardModel::kicking(int seat)
 QString BoardModel::refusal(Move move, int die) const
 {
     if (!isConnected) return QStringLiteral("You are not connected.");
-    const bool noGame = showBanner || description.isEmpty();
+    const bool noGame = showBanner || (current == 0 && description.isEmpty());
     if (move == Move::Start) {
         if (!hostControls()) return QStringLiteral("Only the first seat starts a game.");
         if (!startButton) return QStringLiteral("A game is under way.");
