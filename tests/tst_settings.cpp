@@ -104,6 +104,7 @@ void TestSettings::optionsSurviveARestart()
         s.trigger("EndTurnAlert1");
         s.trigger("N12");
         s.trigger("StrongComputer1");
+        s.trigger("SpeakEvents1");
         s.rec.colour = QColor(Qt::red);
         s.trigger("TextColor1");
         s.rec.colour = std::nullopt; // a cancelled action colour still saves, unchanged
@@ -122,6 +123,7 @@ void TestSettings::optionsSurviveARestart()
     QCOMPARE(s.w.board.turnSounds(), int(BoardModel::New));
     QVERIFY(s.w.board.throwStraight());
     QVERIFY(s.checked("StrongComputer1"));
+    QVERIFY(s.checked("SpeakEvents1") && s.w.view.speakEvents());
     TServer server(random);
     s.w.view.attachServer(&server);
     QCOMPARE(server.game().computerPlayer(), ComputerPlayer::Strong);

@@ -106,13 +106,23 @@ Alert</i>.</p>
 <tr><td><b>Alt+T</b></td><td>Throw Dice</td></tr>
 <tr><td><b>Alt+E</b></td><td>End Turn</td></tr>
 <tr><td><b>Alt+S</b></td><td>Start Game (host)</td></tr>
+<tr><td><b>Alt+D</b></td><td>tells the dice: on the table, kept and set aside</td></tr>
+<tr><td><b>Alt+R</b></td><td>tells every seat's score and whose turn it is</td></tr>
+<tr><td><b>Ctrl+1</b> to <b>Ctrl+9</b>, <b>Ctrl+0</b></td><td>send phrase 1 to 10</td></tr>
 <tr><td><b>Ctrl+I</b></td><td>quick instructions in the chat</td></tr>
 <tr><td><b>Ctrl+T</b></td><td>the tally of your games</td></tr>
 <tr><td><b>F1</b></td><td>this help</td></tr>
 </table>
 <p>In the chat, type a line and press Enter. A line starting with <tt>/me </tt> is sent as an
 action: <tt>/me waves</tt> shows as <i>NAME waves</i>. The ten small buttons beside the chat send
-your phrases; change them under View, <i>Phrase List</i>.</p>
+your phrases; change them under View, <i>Phrase List</i>. Tab from the chat line reaches them too.</p>
+<h3>Playing by ear</h3>
+<p>Under Options, <i>Speak Game Events</i> speaks the game as it goes through the system's speech
+service (speech-dispatcher, the one screen readers use, with your voice and rate): your turn and
+its dice with their numbers, each throw, each die kept or put back, every turn's result and why a
+turn was lost, the chat, and the winner. It is on at the start when a screen reader is running.
+Alt+D and Alt+R answer aloud; with speech off their answer, and the reason a key could not act,
+appear in the status line under the dice.</p>
 )";
 
 const char Scoring[] = R"(
