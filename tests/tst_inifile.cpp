@@ -399,6 +399,9 @@ private slots:
         QVERIFY(!data.isEmpty());
         QCOMPARE(::recordsDirectory(afile), data);
         QVERIFY(QFileInfo(data).isDir());
+        // A writable bin folder is an installed copy's (root's /usr/bin, ~/.local/bin).
+        QVERIFY(QDir(m_dir.path()).mkdir("bin"));
+        QCOMPARE(::recordsDirectory(pathOf("bin")), data);
     }
 };
 

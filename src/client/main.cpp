@@ -29,6 +29,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vindle"));
+    // Lets the desktop match the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vindle.Vindle"));
     QApplication::setStyle(new VindleStyle);
 
     SingleInstance guard(SingleInstance::defaultName());

@@ -174,9 +174,12 @@ QString writePhrases(IniFile &file, const std::array<QString, 10> &phrases)
 
 QString recordsDirectory(const QString &programDir)
 {
+    // An installed copy sits in a bin folder shared with other programs: its files go to the
+    // user's folder even where it could write beside itself (run as root, or installed in ~/.local).
+    const bool installed = QFileInfo(programDir).fileName() == QLatin1String("bin");
     // Try a real file: permission bits do not tell the whole story (ACLs, read-only media).
     QTemporaryFile probe(QDir(programDir).filePath(QStringLiteral("vindle-XXXXXX.tmp")));
-    if (QFileInfo(programDir).isDir() && probe.open()) return programDir;
+    if (!installed && QFileInfo(programDir).isDir() && probe.open()) return programDir;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;

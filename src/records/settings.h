@@ -62,5 +62,6 @@ QString writeLastGame(IniFile &file, const QString &name, const QString &host);
 QString writePhrases(IniFile &file, const std::array<QString, 10> &phrases);
 
 // Where the settings and tally files live: the program's directory when a file can be created
-// there, otherwise the user's application data directory (created if needed).
+// there and it is not an installed copy's bin folder, otherwise the user's application data
+// directory (created if needed).
 QString recordsDirectory(const QString &programDir);
