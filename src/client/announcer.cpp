@@ -31,6 +31,7 @@ QString Announcer::dieName(int n, const BoardModel::Die &die)
 
 QString Announcer::scoreName(int seat, const BoardModel::Seat &s)
 {
+    if (s.name == QLatin1String(botchatter::EmptySeat)) return QStringLiteral("Seat %1: empty").arg(seat);
     return QStringLiteral("Seat %1, %2: %3 points").arg(seat).arg(s.name, s.score);
 }
 
