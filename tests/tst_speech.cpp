@@ -144,6 +144,10 @@ void TestSpeech::silentWithSpeechOff()
     QVERIFY(!w.view.speakEvents());
     w.handle(turnOf(1) + "\nCMD_dice+1+1+1\n" + scoredThrow(1) + "\nCMD_hisscore+1+450+450");
     QVERIFY(rec.spoken.isEmpty());
+    // A lost turn's reason is in the status line.
+    w.handle(turnOf(1) + "\nCMD_dice+2+2+1\nCMD_hisscore+1+450+0");
+    QCOMPARE(w.label("status0")->text(), QStringLiteral("No scoring dice, turn lost."));
+    QCOMPARE(w.label("status1")->text(), QStringLiteral("Anna Scored: 0"));
 }
 
 // Each row: lines pushed (kind letter C chat, E event, T throw, R reading, '.' the line being

@@ -558,6 +558,8 @@ void BoardModel::turnResult(const QByteArray &message)
     if (!seat || !points) return;
     if (isPlayingSeat(*seat)) seats[*seat].score = total;
     statusLeft.clear();
+    // "You Scored: 0" alone leaves the player guessing why.
+    if (*seat == ownSeatNumber && *points == 0) statusLeft = QStringLiteral("No scoring dice, turn lost.");
     statusRight = seatName(*seat) + QStringLiteral(" Scored: ") + QString::number(*points);
     if (*seat == ownSeatNumber && *points >= 0)
         cue(*points == 0 ? QStringLiteral("turnoverbad") : QStringLiteral("turnovergood"));
