@@ -2,7 +2,9 @@
 // for five and for six dice, each side starting every other game. Prints the strong side's win rate
 // with its 95 % interval, the time per decision and the time to build its tables.
 //   bench/bench_computer [--games 10000] [--target 10000] [--rival classic|expected|strong] [--dice 5|6]
-//                        [--seed 0]
+//                        [--seed 0] [--control]
+// --control also times a fixed loop as often as there were decisions, to show how far the machine
+// alone stretches the slowest of many short slices of work.
 #include "server/game.h"
 #include "server/strong.h"
 
@@ -21,6 +23,7 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+constexpr double SlowMark = 300; // us
 
 // Seats 1 and 2 are taken; the messages are read only for the winner.
 class TwoSeats : public GameSeats
@@ -57,8 +60,10 @@ enum class Policy { Classic, Expected, Strong };
 struct Result {
     int games = 0, wins = 0;
     std::vector<double> micros; // per decision of seat 1
-    double slowest = -1;
-    StrongView slowestView;     // to time it again, alone
+    // Decisions slower than a mark are kept to be timed again, alone: on a busy machine a single
+    // decision can be stretched by what else runs, and the second timing tells the two apart.
+    std::vector<StrongView> slowViews;
+    double slowest = 0;         // the slowest of them, timed again (best of 5)
     double buildMillis = 0;
     double tableBytes = 0;
 };
@@ -120,7 +125,7 @@ Result play(int n, int target, int games, uint32_t seed, Policy side, Policy riv
                 const double t0 = threadMicros();
                 move = choose(side, brain, game);
                 r.micros.push_back(threadMicros() - t0);
-                if (r.micros.back() > r.slowest) r.slowest = r.micros.back(), r.slowestView = game.strongView();
+                if (r.micros.back() > SlowMark && r.slowViews.size() < 5000) r.slowViews.push_back(game.strongView());
             } else {
                 move = choose(rival, brain, game);
             }
@@ -135,21 +140,51 @@ Result play(int n, int target, int games, uint32_t seed, Policy side, Policy riv
         ++r.games;
         r.wins += seats.winner == 1;
     }
-    // A busy machine stretches single decisions: time the slowest one again, best of 20.
-    double best = 1e300;
-    for (int i = 0; i < 20; ++i) {
-        const double t0 = threadMicros();
-        const StrongView &v = r.slowestView;
-        if (side == Policy::Classic)
-            cplay(v.n, v.dice, v.turnPoints);
-        else if (side == Policy::Expected)
-            expectedplay(brain, v);
-        else
-            strongplay(brain, v);
-        best = std::min(best, threadMicros() - t0);
+    for (const StrongView &v : r.slowViews) {
+        double best = 1e300;
+        for (int i = 0; i < 5; ++i) {
+            const double t0 = threadMicros();
+            if (side == Policy::Classic)
+                cplay(v.n, v.dice, v.turnPoints);
+            else if (side == Policy::Expected)
+                expectedplay(brain, v);
+            else
+                strongplay(brain, v);
+            best = std::min(best, threadMicros() - t0);
+        }
+        r.slowest = std::max(r.slowest, best);
     }
-    r.slowest = best;
     return r;
+}
+
+// A fixed amount of arithmetic, about as long as a decision, timed `times` times.
+void control(size_t times, double micros)
+{
+    volatile double sink = 0;
+    int rounds = 1000;
+    for (;;) {
+        const double t0 = threadMicros();
+        for (int i = 0; i < rounds; ++i)
+            sink = sink + i * 0.5;
+        const double t = threadMicros() - t0;
+        if (t >= micros) {
+            rounds = int(rounds * micros / t);
+            break;
+        }
+        rounds *= 2;
+    }
+    std::vector<double> spans;
+    spans.reserve(times);
+    for (size_t k = 0; k < times; ++k) {
+        const double t0 = threadMicros();
+        for (int i = 0; i < rounds; ++i)
+            sink = sink + i * 0.5;
+        spans.push_back(threadMicros() - t0);
+    }
+    std::sort(spans.begin(), spans.end());
+    std::printf("        a fixed loop, %zu times: median %.1f us, 99.9th %.1f us, max %.1f us, %td over %.0f us\n",
+                times, spans[times / 2], spans[times * 999 / 1000], spans.back(),
+                spans.end() - std::upper_bound(spans.begin(), spans.end(), SlowMark), SlowMark);
 }
 
 } // namespace
@@ -165,8 +200,18 @@ int main(int argc, char **argv)
     auto policy = [](const std::string &name) {
         return name == "expected" ? Policy::Expected : name == "strong" ? Policy::Strong : Policy::Classic;
     };
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool timeControl = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
+        if (opt == "--control") {
+            timeControl = true;
+            --i;
+            continue;
+        }
+        if (i + 1 == argc) {
+            std::fprintf(stderr, "option %s needs a value\n", argv[i]);
+            return 2;
+        }
         if (opt == "--games") {
             games = std::max(2, std::atoi(argv[i + 1]));
         } else if (opt == "--seed") {
@@ -200,9 +245,12 @@ int main(int argc, char **argv)
         std::printf("%d dice: %s wins %d of %d = %.1f %% (95 %% interval %.1f-%.1f %%)\n", n, sideName,
                     r.wins, r.games, 100 * p, 100 * (p - half), 100 * (p + half));
         std::printf("        %zu decisions, thread CPU time: median %.1f us, 99th percentile %.1f us, 99.9th "
-                    "%.1f us, max %.1f us (that one again, alone: %.1f us)\n",
-                    r.micros.size(), median, p99, p999, r.micros.back(), r.slowest);
+                    "%.1f us, max %.1f us\n",
+                    r.micros.size(), median, p99, p999, r.micros.back());
+        std::printf("        %zu over %.0f us; timed again, alone, the slowest of them takes %.1f us\n",
+                    r.slowViews.size(), SlowMark, r.slowest);
         std::printf("        tables %.1f ms, %.0f KiB\n", r.buildMillis, r.tableBytes / 1024.0);
+        if (timeControl) control(r.micros.size(), median);
     }
     // Every target a game can have: the slowest build and the largest tables.
     for (int n : {5, 6}) {
