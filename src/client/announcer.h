@@ -22,6 +22,8 @@ public:
     // The reading keys: the dice and which are kept; every seat's score and whose turn it is.
     QString diceReport() const;
     QString scoresReport() const;
+    // A line the player asked for (a reading key, a key's reason): said first.
+    void tell(const QString &text) { speak(text, Kind::Reading); }
     // A die's face as a word: "one" to "six", "blank" for none.
     static QString faceWord(int face);
     // What a screen reader calls a die and a score label.

@@ -149,7 +149,7 @@ void Tchat::speechUnavailable(const QString &reason, bool wasOn)
 void Tchat::tellPlayer(const QString &text)
 {
     if (speech->enabled())
-        speech->say(text, Announcer::Kind::Reading);
+        announcer->tell(text);
     else
         board.showNote(text);
 }
