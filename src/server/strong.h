@@ -26,7 +26,7 @@ struct StrongView {
 
 // Tables for one dice count and target: the throws and what can be kept from them, the chance of
 // making a number of points in one turn, the spread of a rival's turn, and the chance of winning a
-// two-player race from any pair of scores. Built once per game, in a few milliseconds.
+// two-player race from any pair of scores. Built once per game, within milliseconds.
 class StrongBrain
 {
 public:
