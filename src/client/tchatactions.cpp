@@ -142,7 +142,6 @@ void Tchat::speechUnavailable(const QString &reason, bool wasOn)
     SpeakEvents1->setChecked(false);
     SpeakEvents1->setEnabled(false);
     SpeakEvents1->setToolTip(reason);
-    SpeakEvents1->setWhatsThis(reason); // what a screen reader offers as the item's description
     if (wasOn) board.showNote(QStringLiteral("Speech is off: ") + reason);
 }
 
