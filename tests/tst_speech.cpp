@@ -40,6 +40,13 @@ void seated(LoopWindow &w, Recorder &rec)
     rec.spoken.clear();
 }
 
+// The status line as a screen reader reads it: whole, also where the screen shows it cut short.
+QString statusRead(const LoopWindow &w)
+{
+    const QLabel *line = w.label(QStringLiteral("status0"));
+    return line->accessibleName().isEmpty() ? line->text() : line->accessibleName();
+}
+
 void showActive(LoopWindow &w)
 {
     w.view.show();
@@ -298,7 +305,11 @@ void TestSpeech::readingKeys()
     // With speech off the same text is in the status line.
     w.action("SpeakEvents1")->trigger();
     QTest::keyClick(w.input(), Qt::Key_R, Qt::AltModifier);
-    QCOMPARE(w.label("status0")->text(), rec.spoken.last());
+    QCOMPARE(statusRead(w), rec.spoken.last());
+    // Longer than the line: cut short on screen, whole for the screen reader.
+    QTest::keyClick(w.input(), Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(statusRead(w), rec.spoken.first());
+    QVERIFY(w.label("status0")->text().endsWith(u'…'));
     QCOMPARE(w.input()->text(), QString());
 }
 

@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr QSize BoardSize(642, 474);
+constexpr int StatusLineWidth = 232;
+constexpr int StatusRowWidth = 466;
 const QColor Felt(18, 92, 60);
 const QColor PanelFace(226, 236, 230);
 
@@ -59,6 +61,18 @@ void setForeground(QWidget *w, const QColor &c)
 void setText(QLabel *label, const QString &text)
 {
     if (label->text() != text) label->setText(text);
+}
+
+// A status line: a text longer than the line ends in "…" on screen, and is read whole from the
+// label's name and tooltip (the reading keys' answers can be long).
+void setStatusText(QLabel *label, const QString &text, int width)
+{
+    if (label->width() != width) label->resize(width, label->height());
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, width - 2);
+    setText(label, shown);
+    const QString whole = shown == text ? QString() : text;
+    if (label->accessibleName() != whole) label->setAccessibleName(whole);
+    if (label->toolTip() != whole) label->setToolTip(whole);
 }
 
 QFont boardFont(int pixels, bool bold = false)
@@ -207,9 +221,9 @@ void Tchat::buildBoard()
     panel_winner->hide();
 
     status0 =
-        label(b, QStringLiteral("status0"), QStringLiteral("Welcome To Vindle"), QRect(172, 238, 232, 17));
+        label(b, QStringLiteral("status0"), QStringLiteral("Welcome To Vindle"), QRect(172, 238, StatusLineWidth, 17));
     status1 =
-        label(b, QStringLiteral("status1"), QStringLiteral("Enjoy the Game!"), QRect(406, 238, 232, 17));
+        label(b, QStringLiteral("status1"), QStringLiteral("Enjoy the Game!"), QRect(406, 238, StatusLineWidth, 17));
     status1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *l : {status0, status1}) {
         l->setFont(boardFont(12, true));
@@ -308,8 +322,9 @@ void Tchat::showBoard()
         dieDescription(n);
     }
     setText(label_throws, board.throwsText());
-    setText(status0, board.status0());
-    setText(status1, board.status1());
+    // The left line takes the whole row while the right one is empty.
+    setStatusText(status0, board.status0(), board.status1().isEmpty() ? StatusRowWidth : StatusLineWidth);
+    setStatusText(status1, board.status1(), StatusLineWidth);
     setText(label_stats, board.stats());
     setText(label_mondle, board.mondleText());
     setText(label_winner1, board.bannerText());
