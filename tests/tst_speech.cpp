@@ -64,6 +64,7 @@ private slots:
     void spoken_data();
     void spoken();
     void silentWithSpeechOff();
+    void noticesAreGameEvents();
     void speechOrder_data();
     void speechOrder();
     void accessibleNames();
@@ -155,6 +156,22 @@ void TestSpeech::silentWithSpeechOff()
     w.handle(turnOf(1) + "\nCMD_dice+2+2+1\nCMD_hisscore+1+450+0");
     QCOMPARE(w.label("status0")->text(), QStringLiteral("No scoring dice, turn lost."));
     QCOMPARE(w.label("status1")->text(), QStringLiteral("Anna Scored: 0"));
+}
+
+void TestSpeech::noticesAreGameEvents()
+{
+    // A player's line waits behind game events; the game's own notices are game events.
+    Recorder rec;
+    LoopWindow w(random, testOptions({"Anna"}, 1, 1, rec));
+    seated(w, rec);
+    auto *announcer = w.view.findChild<Announcer *>();
+    QVERIFY(announcer);
+    QSignalSpy spoken(announcer, &Announcer::spoken);
+    w.handle("CMD_chat+Cleo: hi|clred\nCMD_timeup+\nCMD_newplayerinfo+4+Dan");
+    QCOMPARE(spoken.size(), 3);
+    const QList<Announcer::Kind> kinds{spoken[0][1].value<Announcer::Kind>(), spoken[1][1].value<Announcer::Kind>(),
+                                       spoken[2][1].value<Announcer::Kind>()};
+    QCOMPARE(kinds, (QList<Announcer::Kind>{Announcer::Kind::Chat, Announcer::Kind::Event, Announcer::Kind::Event}));
 }
 
 // Each row: lines pushed (kind letter C chat, E event, T throw, R reading, '.' the line being

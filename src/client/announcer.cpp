@@ -11,8 +11,10 @@ Q_LOGGING_CATEGORY(lcSpeech, "vindle.speech", QtWarningMsg)
 Announcer::Announcer(const BoardModel &board, QObject *parent) : QObject(parent), board(board)
 {
     connect(&board, &BoardModel::happened, this, &Announcer::onEvent);
-    connect(&board, &BoardModel::chatLine, this,
-            [this](const QString &text, quint32) { speak(text, Kind::Chat); });
+    // The game's own notices (a seat joined, a game started, time up) are game events.
+    connect(&board, &BoardModel::chatLine, this, [this](const QString &text, quint32, bool fromPlayer) {
+        speak(text, fromPlayer ? Kind::Chat : Kind::Event);
+    });
 }
 
 QString Announcer::faceWord(int face)

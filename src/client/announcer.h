@@ -1,5 +1,5 @@
-// What a player who follows the game by ear is told: the board's events as short sentences, and
-// the answers of the reading keys. No speech here; the sentences go out through `spoken`.
+// What a player who follows the game by ear is told: the board's events as short sentences, the
+// chat, and the answers of the reading keys. No speech here; the sentences go out through `spoken`.
 #pragma once
 
 #include "client/boardmodel.h"

@@ -183,7 +183,7 @@ void BoardModel::chatrecieved(const QByteArray &data)
             text = data.left(bar);
         }
     }
-    say(cp1252::decode(text), colour);
+    say(cp1252::decode(text), colour, true);
 }
 
 void BoardModel::klottalk()
@@ -191,7 +191,7 @@ void BoardModel::klottalk()
     std::array<QString, 6> names;
     for (int seat = 1; seat <= 6; ++seat)
         names[seat - 1] = seats[seat].name;
-    if (const auto line = botchatter::remark(names, random)) say(*line, botchatter::RemarkColour);
+    if (const auto line = botchatter::remark(names, random)) say(*line, botchatter::RemarkColour, true);
 }
 
 void BoardModel::notEnough(const QByteArray &data)

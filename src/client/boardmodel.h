@@ -169,7 +169,8 @@ public:
 
 signals:
     void changed(); // anything the board shows
-    void chatLine(const QString &text, quint32 colour);
+    // A line for the chat: a player's (or the computer player's remark), or the game's own notice.
+    void chatLine(const QString &text, quint32 colour, bool fromPlayer);
     void soundRequested(const QString &name);
     // The game is over for this window: its seat is gone.
     void closeRequested();
@@ -185,7 +186,7 @@ signals:
     void happened(BoardModel::Event event, int seat, int value);
 
 private:
-    void say(const QString &text, quint32 colour) { emit chatLine(text, colour); }
+    void say(const QString &text, quint32 colour, bool fromPlayer = false) { emit chatLine(text, colour, fromPlayer); }
     void cue(const QString &sound) { emit soundRequested(sound); }
     void setSeatName(int seat, const QString &name) { seats[seat].name = name; }
     void klottalk();
