@@ -1,8 +1,8 @@
 // The strong computer player against another player, two seats at the real game, N seeded games
 // for five and for six dice, each side starting every other game. Prints the strong side's win rate
 // with its 95 % interval, the time per decision and the time to build its tables.
-//   bench/bench_computer [--games 10000] [--target 10000] [--rival classic|expected|strong] [--dice 5|6]
-//                        [--seed 0] [--control]
+//   bench/bench_computer [--games 10000] [--target 10000] [--player strong|expected|classic]
+//                        [--rival classic|expected|strong] [--dice 5|6] [--seed 0] [--control]
 // --control also times a fixed loop as often as there were decisions, to show how far the machine
 // alone stretches the slowest of many short slices of work.
 #include "server/game.h"
@@ -68,17 +68,25 @@ struct Result {
     double tableBytes = 0;
 };
 
-ComputerMove choose(Policy policy, const StrongBrain &brain, const Game &game)
+ComputerMove chooseFrom(Policy policy, const StrongBrain &brain, const StrongView &view)
 {
     switch (policy) {
     case Policy::Classic:
-        return cplay(game.diceCount(), game.diceTable(), game.player(game.currentSeat()).turnPoints);
+        return cplay(view.n, view.dice, view.turnPoints);
     case Policy::Expected:
-        return expectedplay(brain, game.strongView());
+        return expectedplay(brain, view);
     case Policy::Strong:
         break;
     }
-    return strongplay(brain, game.strongView());
+    return strongplay(brain, view);
+}
+
+ComputerMove choose(Policy policy, const StrongBrain &brain, const Game &game)
+{
+    // The classic routine reads the game directly: building a view would count against its time.
+    if (policy == Policy::Classic)
+        return cplay(game.diceCount(), game.diceTable(), game.player(game.currentSeat()).turnPoints);
+    return chooseFrom(policy, brain, game.strongView());
 }
 
 // Processor time of this thread, so that other programs on the machine do not count.
@@ -144,12 +152,7 @@ Result play(int n, int target, int games, uint32_t seed, Policy side, Policy riv
         double best = 1e300;
         for (int i = 0; i < 5; ++i) {
             const double t0 = threadMicros();
-            if (side == Policy::Classic)
-                cplay(v.n, v.dice, v.turnPoints);
-            else if (side == Policy::Expected)
-                expectedplay(brain, v);
-            else
-                strongplay(brain, v);
+            chooseFrom(side, brain, v);
             best = std::min(best, threadMicros() - t0);
         }
         r.slowest = std::max(r.slowest, best);

@@ -303,10 +303,6 @@ bool TSock::Send(const QByteArray &data)
     if (handle == sockos::InvalidHandle) throw ESockException(QStringLiteral("Send - Socket Not Connected"));
     if (listening) throw ESockException(QStringLiteral("Send - Cannot Send On A Listener Socket"));
     if (givingUp) return true; // the peer is being dropped; nothing more goes out
-    if (sendOffset == sendBuffer.size()) {
-        sendBuffer.clear();
-        sendOffset = 0;
-    }
     sendBuffer += data;
     if (sendBuffer.isEmpty()) return true;
     QPointer<TSock> self(this);

@@ -109,6 +109,12 @@ int Game::highestTotalSeat() const
     return best;
 }
 
+// Whether the rotation gives the seat a turn (a team game skips no seat).
+bool Game::inRotation(int seat) const
+{
+    return teamGame || seat == 2 || seats.seatConnected(seat);
+}
+
 void Game::findplayer()
 {
     pendingThrow = 0;
@@ -117,7 +123,7 @@ void Game::findplayer()
         // The closing seat is never passed over, even when its player has left.
         do {
             current = current % 6 + 1;
-        } while (!teamGame && !seats.seatConnected(current) && current != 2 && current != closing);
+        } while (!inRotation(current) && current != closing);
 
         if (closing != 0 && current == closing) {
             const int best = highestTotalSeat();
@@ -132,7 +138,7 @@ void Game::findplayer()
                 return;
             }
             // A tie prolongs the game; an empty closing seat is skipped like any other.
-            if (!teamGame && !seats.seatConnected(current) && current != 2) continue;
+            if (!inRotation(current)) continue;
         }
         break;
     }
@@ -388,12 +394,6 @@ ComputerMove Game::computerMove() const
 {
     if (chosen == ComputerPlayer::Strong && brain) return strongplay(*brain, strongView());
     return cplay(n, dice, players[current].turnPoints);
-}
-
-// Whether the rotation gives the seat a turn (a team game skips no seat).
-bool Game::inRotation(int seat) const
-{
-    return teamGame || seat == 2 || seats.seatConnected(seat);
 }
 
 StrongView Game::strongView() const

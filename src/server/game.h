@@ -67,8 +67,7 @@ public:
     void setComputerPlayer(ComputerPlayer player);
     ComputerPlayer computerPlayer() const { return chosen; }
 
-    // Request handlers with the argument text of their message; `from` as for boundTo, or -1 for a
-    // connection that no longer holds its seat.
+    // Request handlers with the argument text of their message; `from` as for boundTo.
     void startgame(int from, QByteArray args);
     void usedice(int from, QByteArray args);
     void unsetdice(int from, QByteArray args);

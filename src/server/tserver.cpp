@@ -198,7 +198,6 @@ int TServer::connectionAccepted(ServerConnection *conn)
     seats[seat].connected = true;
     seats[seat].connection = conn;
     links[seat] = Link{};
-    links[seat].serial = nextSerial++;
     links[seat].loginDue = clock.elapsed() + loginDeadline;
     startLogintimer();
     engine.seatTaken(seat);
@@ -219,7 +218,7 @@ void TServer::connectionData(ServerConnection *conn, const QByteArray &bytes)
         enqueue(s, std::move(m));
         return true;
     });
-    if (queuedTotal > 0) startSocktimer();
+    if (queuedMessages() > 0) startSocktimer();
     if (!fits) drop(conn);
 }
 
@@ -296,14 +295,21 @@ void TServer::enqueue(int seat, QByteArray message)
         tag = link.lastTag + 1;
     }
     link.lastTag = tag;
-    link.queue.append({std::move(message), seat, link.serial, tag, arrivals++});
-    ++queuedTotal;
+    link.queue.append({std::move(message), seat, tag, arrivals++});
+}
+
+int TServer::queuedMessages() const
+{
+    int count = 0;
+    for (const Link &link : links)
+        count += int(link.queue.size());
+    return count;
 }
 
 void TServer::socktimerTimer()
 {
     socktimer.stop();
-    if (queuedTotal == 0) return;
+    if (queuedMessages() == 0) return;
     sinceDispatch.restart();
     int next = 0;
     for (int s = 1; s <= highest; ++s) {
@@ -314,10 +320,9 @@ void TServer::socktimerTimer()
             next = s;
     }
     const Queued q = links[next].queue.takeFirst();
-    --queuedTotal;
     virtualTime = q.tag;
     dispatch(q);
-    if (queuedTotal > 0) socktimer.start(10);
+    if (queuedMessages() > 0) socktimer.start(10);
 }
 
 // ---- Login deadline -------------------------------------------------------------------------
@@ -348,9 +353,8 @@ void TServer::dispatch(const Queued &q)
 {
     const wire::Command cmd = wire::splitCommand(q.message);
     if (cmd.name.isEmpty()) return;
-    // Requests act only for the connection that is still in the seat they came from.
-    const bool live = seats[q.seat].connected && links[q.seat].serial == q.conn;
-    const int from = live ? q.seat : -1;
+    // A seat's queue goes with its player, so a request always acts for the connection it came on.
+    const int from = q.seat;
 
     static const Route<TServer> sessionRoutes[] = {
         {proto::LoginInfo, &TServer::receivedlogininfo},
@@ -441,10 +445,9 @@ void TServer::leave(int seat)
     s.connected = false;
     s.connection = nullptr;
     s.name.clear();
-    // What it still had queued would only be dropped at dispatch: spend no tick on it.
-    queuedTotal -= int(links[seat].queue.size());
-    if (queuedTotal == 0) socktimer.stop();
+    // What it still had queued goes with it: no tick is spent on it.
     links[seat] = Link{};
+    if (queuedMessages() == 0) socktimer.stop();
     startLogintimer();
     engine.seatLeft(seat);
 }

@@ -101,7 +101,7 @@ public:
     // Read-only state, for the window layer and tests.
     const Seat &seat(int s) const { return seats[s]; }
     int highestSeat() const override { return highest; }
-    int queuedMessages() const { return queuedTotal; }
+    int queuedMessages() const;
     Game &game() { return engine; }
     const Game &game() const { return engine; }
 
@@ -112,15 +112,13 @@ signals:
 private:
     struct Queued {
         QByteArray message;
-        int seat;     // seat of the connection it came on
-        quint64 conn; // that connection's serial, so a later occupant cannot inherit it
-        quint64 tag;  // place in the dispatch order: lowest tag first, then arrival
+        int seat;    // seat of the connection it came on
+        quint64 tag; // place in the dispatch order: lowest tag first, then arrival
         quint64 arrival;
     };
     struct Link {
         wire::Splitter splitter;
-        quint64 serial = 0;
-        QList<Queued> queue; // in arrival order
+        QList<Queued> queue; // in arrival order; emptied when the seat's player leaves
         quint64 lastTag = 0; // tag of the newest queued message
         int burstLeft = 0;   // messages still taking lastTag since the queue was last empty
         bool loggedIn = false;
@@ -149,9 +147,7 @@ private:
     int loginDeadline = LoginDeadlineMs;
     std::array<Seat, SeatCount + 1> seats{};
     std::array<Link, SeatCount + 1> links{};
-    quint64 nextSerial = 1;
     int highest = 0;
-    int queuedTotal = 0;
     quint64 virtualTime = 0; // tag of the message handled last
     quint64 arrivals = 0;
     QTimer socktimer;
