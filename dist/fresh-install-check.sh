@@ -16,7 +16,7 @@ mmdebstrap --variant=apt --mode=root bookworm "$root" \
 cp "$deb" "$root/tmp/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
-chroot "$root" sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y ./tmp/vindle_3.0.7_amd64.deb'
+chroot "$root" sh -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y ./tmp/$(basename "$deb")"
 chroot "$root" sh -c 'vindle-server --help; echo "vindle-server --help: exit $?"'
 # Tools for the screenshot only, after the package's own install.
 chroot "$root" sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils imagemagick xdotool >/dev/null'

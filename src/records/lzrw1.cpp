@@ -254,15 +254,6 @@ void grow(QByteArray &a, qsizetype n)
 
 } // namespace
 
-QByteArray encodeBlock(const QByteArray &piece)
-{
-    const qsizetype n = std::min<qsizetype>(piece.size(), pieceSize);
-    QByteArray out(n + 1 + EncodeSlack, Qt::Uninitialized);
-    out.truncate(encodeInto(reinterpret_cast<const uchar *>(piece.constData()), n,
-                            reinterpret_cast<uchar *>(out.data())));
-    return out;
-}
-
 QByteArray decodeBlock(const QByteArray &block)
 {
     QByteArray out(pieceSize, Qt::Uninitialized);

@@ -27,14 +27,13 @@ QByteArray compress(const QByteArray &input);
 // than the header's size, and refuses sizes above maxSize.
 QByteArray decompress(const QByteArray &data, const QString &inputName);
 
-// File to file, as the tally uses it: the output is written atomically (QSaveFile), so a failed
+// File to file: the output is written atomically (QSaveFile), so a failed
 // run leaves no output file and never a partial one. Throws Error with the file texts (failed to
 // open input/output, error reading/writing, ...). Returns the number of bytes written.
 qint64 compressFile(const QString &inputFile, const QString &outputFile);
 qint64 decompressFile(const QString &inputFile, const QString &outputFile);
 
-// Block level, exposed for tests: one LZRW1-KH block of a piece of at most 32768 bytes, and back.
-QByteArray encodeBlock(const QByteArray &piece);
+// Block level, exposed for tests: one LZRW1-KH block back to its piece of at most 32768 bytes.
 QByteArray decodeBlock(const QByteArray &block); // throws Error on a malformed block
 
 // Container limits.

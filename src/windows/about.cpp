@@ -2,6 +2,7 @@
 #include "windows/about.h"
 
 #include "client/boardart.h"
+#include "net/protocol.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -47,7 +48,7 @@ Tabout::Tabout(const QUrl &page, Opener opener, QWidget *parent)
     tagline->setAlignment(Qt::AlignCenter);
 
     auto *version = new QLabel(
-        QStringLiteral("Version %1%2").arg(QLatin1String(about::Version), QLatin1String(about::Build)), this);
+        QStringLiteral("Version %1%2").arg(QLatin1String(proto::Version), QLatin1String(about::Build)), this);
     version->setObjectName(QStringLiteral("label_version"));
     version->setAlignment(Qt::AlignCenter);
 

@@ -9,8 +9,7 @@ class QLabel;
 
 namespace about
 {
-// The version as the about window shows it: the protocol's version and the build.
-inline constexpr char Version[] = "3.0.7";
+// The build number shown after the protocol's version.
 inline constexpr char Build[] = ".6";
 // The project's web page. The project has no public site yet; until it has one, the README shipped
 // beside the program stands in for it (see pageUrl).

@@ -2,6 +2,8 @@
 #include "windows/connectdialog.h"
 
 #include "client/boardground.h"
+#include "net/protocol.h"
+#include "net/wire.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,7 +17,7 @@ namespace
 {
 
 // The terminator byte of a wire message, as the latin-1 text of a name shows it.
-constexpr char16_t Terminator = 0xFF;
+constexpr char16_t Terminator = uchar(wire::Terminator);
 
 bool forbiddenInName(QChar c)
 {
@@ -57,7 +59,8 @@ ConnectDialog::ConnectDialog(Mode mode, const QString &name, const QString &addr
 
     auto *hint =
         new QLabel(hosting ? QStringLiteral("Vindle starts again as the host of a new game; others join "
-                                            "you on TCP port 7772.")
+                                            "you on TCP port %1.")
+                                 .arg(proto::GamePort)
                            : QStringLiteral("Vindle starts again and joins the game at that address: a "
                                             "name or an IP address."),
                    ground);

@@ -43,9 +43,7 @@ QFrame *panel(const char *name, QWidget *parent)
     return frame;
 }
 
-} // namespace
-
-QString lobby::defaultProgram()
+QString defaultLobbyProgram()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("C:\\Program Files\\Quob11\\Quob11Lobby.exe");
@@ -54,9 +52,11 @@ QString lobby::defaultProgram()
 #endif
 }
 
+} // namespace
+
 QString lobby::programPath(const QString &configured)
 {
-    return configured.isEmpty() ? defaultProgram() : configured;
+    return configured.isEmpty() ? defaultLobbyProgram() : configured;
 }
 
 Tdownload::Tdownload(Config config, QWidget *parent)

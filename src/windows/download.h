@@ -19,10 +19,8 @@ class QSaveFile;
 
 namespace lobby
 {
-// Where the lobby program is installed when the settings name no other place: the Windows
+// The configured path, or when it is empty where the lobby program is installed: the Windows
 // installer's folder there, elsewhere a "quob11-lobby" on the PATH (empty when there is none).
-QString defaultProgram();
-// The configured path, or the default when it is empty.
 QString programPath(const QString &configured);
 } // namespace lobby
 
@@ -33,7 +31,6 @@ class Tdownload : public QDialog
 public:
     // Starts a program detached; false when it could not be started.
     using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
-    using MessageBoxHook = ::MessageBoxHook;
 
     struct Config {
         QUrl installer;            // its last path segment names the saved file
@@ -51,7 +48,6 @@ public:
 
     State state() const { return downloadState; }
     bool downloading() const { return reply != nullptr; }
-    const Config &config() const { return cfg; }
 
     // Shows the window in the middle of the screen.
     void showCentred();

@@ -31,7 +31,6 @@ Thelp::Thelp(QWidget *parent)
         page->setHtml(helptext::page(n));
         page->document()->setDocumentMargin(10);
         pages->addWidget(page);
-        memo[n] = page;
     }
 
     auto *column = new QFrame(this);
@@ -42,7 +41,7 @@ Thelp::Thelp(QWidget *parent)
     struct Entry {
         const char *name;
         const char *caption;
-        int page; // 0: no page
+        int page;
     };
     // The licence comes before the author's notes in the list but keeps its page number.
     const Entry entries[] = {
@@ -84,15 +83,13 @@ Thelp::Thelp(QWidget *parent)
 void Thelp::showPage(int number, const QString &title)
 {
     if (number < 1 || number > Pages) return;
-    pages->setCurrentWidget(memo[number]);
+    pages->setCurrentIndex(number - 1);
     label_caption->setText(title);
 }
 
 int Thelp::currentPage() const
 {
-    for (int n = 1; n <= Pages; ++n)
-        if (pages->currentWidget() == memo[n]) return n;
-    return 0;
+    return pages->currentIndex() + 1;
 }
 
 QString Thelp::caption() const

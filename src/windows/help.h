@@ -2,11 +2,9 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 
 class QLabel;
 class QStackedWidget;
-class QTextBrowser;
 
 class Thelp : public QDialog
 {
@@ -30,8 +28,7 @@ signals:
 
 private:
     QLabel *label_caption;
-    QStackedWidget *pages;
-    std::array<QTextBrowser *, Pages + 1> memo{}; // pages 1 to 6
+    QStackedWidget *pages; // page n at index n - 1
 };
 
 namespace helptext

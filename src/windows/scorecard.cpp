@@ -68,7 +68,6 @@ void Tscorecard::addGame(const QStringList &names, const QStringList &scores, co
         setCell(last, column, scores.value(column));
     }
     setCell(last, Columns - 1, winner);
-    setCell(0, Columns - 1, QStringLiteral("Winner"));
     stringgrid_players->insertRow(last + 1);
     for (int column = 0; column < Columns; ++column)
         setCell(last + 1, column, {});
