@@ -7,8 +7,8 @@
 namespace gamekeys
 {
 
-// Die n (1 to 6) is clicked with Alt+n; the throw, end-turn and start buttons carry Alt+T, Alt+E
-// and Alt+S in their captions.
+// Die n (1 to 6) is clicked with Alt+n; Alt+T, Alt+E and Alt+S are the throw, end-turn and start
+// buttons, whose captions underline the letter.
 QKeySequence dieKey(int n);
 
 // Phrase n (1 to 10) is sent with Ctrl+1 to Ctrl+9 and Ctrl+0.

@@ -32,7 +32,6 @@ public:
     void finished() { speaking.reset(); }
     bool busy() const { return speaking.has_value(); }
     void clear();
-    const std::deque<Line> &waiting() const { return lines; }
 
 private:
     std::deque<Line> lines;

@@ -151,7 +151,7 @@ private:
     // tchatactions.cpp
     void buildKeys();
     bool confirmed(const QString &question);
-    void dieDescription(int n);
+    void nameDie(int n); // what a screen reader calls die n
     void speechUnavailable(const QString &reason, bool wasOn);
     void offerGame(bool hosting);
     bool gameInProgress() const;

@@ -214,7 +214,7 @@ bool Tchat::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Tchat::dieDescription(int n)
+void Tchat::nameDie(int n)
 {
     const QString name = Announcer::dieName(n, board.die(n));
     if (dice[n]->accessibleName() != name) dice[n]->setAccessibleName(name);

@@ -319,7 +319,7 @@ void Tchat::showBoard()
         if (dice[n]->pixmap().cacheKey() != picture.cacheKey()) dice[n]->setPixmap(picture);
         dice[n]->move(d.place);
         dice[n]->setVisible(d.shown);
-        dieDescription(n);
+        nameDie(n);
     }
     setText(label_throws, board.throwsText());
     // The left line takes the whole row while the right one is empty.
